@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "framework/convert.h"
 #include "framework/file_names.h"
@@ -85,22 +86,36 @@ bool DataLoad(const std::string& path) {
   std::vector<std::string> lines;
   int rows = 0;
   int cols = 0;
+  int64_t fileBytes = 0;
   if (!platform::ReadTextLines(path, lines))
     ErrorNo = kReadError;
   else if (lines.empty() || !ReadCounts(lines[0], rows, cols))
     ErrorNo = kBadNumber;
   else
     ErrorNo = 0;
+  for (const std::string& line : lines) fileBytes += static_cast<int64_t>(line.size()) + 1;  // at least LF
 
+  // The declared size is believed only as far as the file holds it: a row line for every row
+  // (the first 999 of a longer table), a width field on line 2 for every column, and no row
+  // wider than the whole file. A damaged header would otherwise make a table of a few bytes
+  // stand for 999 rows of megabytes, which the next save writes out.
   std::array<int, 21> widths{};
-  bool readable = ErrorNo == 0 && rows > 0 && cols > 0 && cols <= kTableMaxCols;
+  bool readable = ErrorNo == 0 && rows > 0 && cols > 0 && cols <= kTableMaxCols &&
+                  static_cast<size_t>(std::min(rows, kTableMaxRows)) + 2 <= lines.size();
   if (readable) {
-    const std::string widthLine = lines.size() > 1 ? lines[1] : std::string();
-    for (int j = 1; j <= cols; ++j) {
+    const std::string& widthLine = lines[1];
+    int64_t rowWidth = 0;
+    for (int j = 1; readable && j <= cols; ++j) {
       const size_t at = static_cast<size_t>(kCountField * (j - 1));
-      widths[j] = at < widthLine.size() ? static_cast<int>(TextToInt(widthLine.substr(at, kCountField))) : 0;
-      if (widths[j] < 0) readable = false;
+      if (at >= widthLine.size()) {
+        readable = false;
+        break;
+      }
+      widths[j] = static_cast<int>(TextToInt(widthLine.substr(at, kCountField)));
+      rowWidth += widths[j];
+      readable = widths[j] >= 0 && widths[j] <= kWidthLimit;
     }
+    readable = readable && rowWidth <= fileBytes;
   }
   if (!readable) {
     ShowErrorStatus(J("あれっ？〔") + NameWithoutFolder(path) + J("〕ファイルが読めないぞ。(DataLoad)"));

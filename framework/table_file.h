@@ -8,7 +8,10 @@
 //                byte span with blanks trimmed on both sides.
 // Limits: 1 <= N <= 999 (a declared N of 1000 or more is cut to 999 after error notes 521 and
 // 522), 1 <= M <= 16. Lines are written with CR LF; LF and a last line without a line end are
-// read as well. A file with fewer row lines than declared gives empty rows for the rest.
+// read as well. A row line shorter than its fields gives shorter or empty fields.
+// The declared size is believed only as far as the file holds it: a file with fewer row lines
+// than its (cut) row count, without a width field on line 2 for each of its columns, or whose
+// widths add up to more bytes than the whole file holds, is unreadable like a bad header.
 //
 // DataLoad overwrites the buffer; readers copy what they need out of it at once. Folder
 // listings (ListFiles) also land in the buffer's FileNames.

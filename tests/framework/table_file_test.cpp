@@ -159,6 +159,37 @@ TEST_F(TableFileTest, HeaderLimits) {
   ExpectEmptyBuffer();
 }
 
+// A header is believed only as far as the file holds it: every declared row has its line
+// (of the first 999), every column its width field, and no row is wider than the whole file.
+TEST_F(TableFileTest, ADeclaredSizeTheFileCannotHoldIsUnreadable) {
+  std::string wide16;
+  for (int j = 0; j < 16; ++j) wide16 += "999999";
+  std::string thousandOfFive = "  1000     1\r\n     1\r\n";
+  for (int i = 0; i < 5; ++i) thousandOfFive += "x\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"every row and width held", "     2     2\r\n     3     4\r\nabc1234\r\ndefg\r\n", true},
+      {"a row line missing", "     3     2\r\n     3     4\r\nabc1234\r\ndefg\r\n", false},
+      {"rows of 999,999 bytes in 112 bytes", "   999    16\r\n" + wide16 + "\r\n", false},
+      {"one row wider than the file", "     1     1\r\n999999\r\nx\r\n", false},
+      {"a width wider than its rows, within the file", "     1     1\r\n    17\r\nx\r\n", true},
+      {"a width field missing", "     1     3\r\n     3     4\r\nabc1234\r\n", false},
+      {"1000 rows declared, 5 held", thousandOfFive, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    status.bar.panel0History.clear();
+    EXPECT_EQ(fw::DataLoad(WriteRaw("SIZE.DAT", c.bytes)), c.loads);
+    if (!c.loads) {
+      ExpectEmptyBuffer();
+      EXPECT_TRUE(status.bar.Showed(S("あれっ？〔SIZE.DAT〕ファイルが読めないぞ。(DataLoad)")));
+    }
+  }
+}
+
 TEST_F(TableFileTest, ThousandRowsAreCutTo999AfterNotes521And522) {
   std::string bytes = "  1000     1\r\n     6\r\n";
   for (int i = 1; i <= 1000; ++i) bytes += fw::IntToStrWidth(6, i) + "\r\n";
