@@ -1,5 +1,6 @@
 #include "framework/file_names.h"
 
+#include <map>
 #include <vector>
 
 #include "framework/convert.h"
@@ -9,6 +10,7 @@
 #include "framework/table_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/mbcs.h"
 
 namespace fw {
@@ -146,11 +148,13 @@ bool MatchFrom(const std::string& name, size_t n, const std::string& mask, size_
 }
 
 // The registry of a result folder: row 1, column 1 set to `name`, the rest kept as loaded.
-// A missing folder or registry is created as a one-row table.
-void WriteRegistry(const std::string& resultFolder, const std::string& name) {
+// A missing folder is created; a missing registry, or one that does not read as a table
+// (damaged), is written as a fresh one-row table. False when the folder cannot be created or
+// the registry cannot be written.
+bool WriteRegistry(const std::string& resultFolder, const std::string& name) {
   const std::string folder = IncludePathDelimiter(resultFolder);
   const std::string path = folder + ResultRegistryName();
-  if (!platform::FolderExists(folder)) platform::MakeFolders(folder);
+  if (!platform::FolderExists(folder) && !platform::MakeFolders(folder)) return false;
   TTableBuffer& t = TableBuffer;
   bool loaded = platform::FileExists(path) && DataLoad(path) && t.TableRows >= 1 && t.TableCols >= 1;
   if (!loaded) {
@@ -161,7 +165,24 @@ void WriteRegistry(const std::string& resultFolder, const std::string& name) {
   t.TableKeys[1] = name;
   t.TableCells[1][1] = name;
   if (t.TableWidths[1] < static_cast<int>(name.size())) t.TableWidths[1] = static_cast<int>(name.size());
-  DataSave(path);
+  return DataSave(path);
+}
+
+// A file name without its extension: the last '.' (never a trail byte) starts it.
+std::string NameWithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The result folders this program holds locked, with the number of holders of each: a lock
+// taken inside another of the same folder shares it.
+struct HeldFolder {
+  platform::FolderLock lock;
+  int holders = 0;
+};
+std::map<std::string, HeldFolder>& HeldFolders() {
+  static std::map<std::string, HeldFolder> held;
+  return held;
 }
 
 }  // namespace
@@ -598,27 +619,69 @@ void ShareCalcAndFileName(CheckBoxControl* checkBox, const std::string& file, co
 // ---------------------------------------------------------------------------------------------
 // Result-name registry
 
-void ResetResultFiles(const std::string& calcFile, const std::string& prefix) {
-  NormalizePath(calcFile);
-  const std::string folder = FileDir + ResultFolderName();
-  DeleteFilesConfirm(folder, prefix + "*.*", false);
-  WriteRegistry(folder, J("-<なし>-"));
+ResultFolderLock::ResultFolderLock(const std::string& resultFolder)
+    : key_(IncludePathDelimiter(resultFolder)) {
+  HeldFolder& held = HeldFolders()[key_];
+  if (held.holders == 0) {
+    if (!platform::FolderExists(key_)) platform::MakeFolders(key_);
+    // A folder that cannot be locked at all (missing, or a file system without such locks)
+    // is used as before; only another holder refuses.
+    if (held.lock.TryLock(key_) == platform::FolderLock::Result::Busy) {
+      HeldFolders().erase(key_);
+      MsgDialog(J("結果フォルダー<") + AbbreviatePath(key_) +
+                    J(">は、もう一つのプログラムが使用中です。その処理が終わってから、やり直して下さい。"),
+                3, 1);
+      return;
+    }
+  }
+  ++held.holders;
+  ok_ = true;
 }
 
-void RegisterResultName(const std::string& calcFile) {
+ResultFolderLock::~ResultFolderLock() {
+  if (!ok_) return;
+  auto it = HeldFolders().find(key_);
+  if (it != HeldFolders().end() && --it->second.holders == 0) HeldFolders().erase(it);
+}
+
+std::string ResultFolderOf(const std::string& calcFile) {
   NormalizePath(calcFile);
-  const std::string base = FileBaseName;
-  const std::string folder = ResultDir.empty() ? FileDir + ResultFolderName() : ResultDir;
-  WriteRegistry(folder, base);
+  return FileDir + ResultFolderName();
+}
+
+std::string ResultKeyOf(const std::string& calcFile) {
+  NormalizePath(calcFile);
+  return NameWithoutExtension(FileNameExt);
+}
+
+bool InvalidateResultName(const std::string& resultFolder) {
+  const ResultFolderLock lock(resultFolder);
+  return lock.Ok() && WriteRegistry(resultFolder, J("-<なし>-"));
+}
+
+bool ResetResultFiles(const std::string& calcFile, const std::string& prefix) {
+  const std::string folder = ResultFolderOf(calcFile);
+  const ResultFolderLock lock(folder);
+  // The registry stops vouching for the set before any of the set goes.
+  if (!lock.Ok() || !InvalidateResultName(folder)) return false;
+  DeleteFilesConfirm(folder, prefix + "*.*", false);
+  return true;
+}
+
+bool RegisterResultName(const std::string& calcFile) {
+  const std::string key = ResultKeyOf(calcFile);
+  const std::string folder = ResultDir.empty() ? ResultFolderOf(calcFile) : ResultDir;
+  const ResultFolderLock lock(folder);
+  return lock.Ok() && WriteRegistry(folder, key);
 }
 
 bool LookupResultName(const std::string& calcFile) {
   const std::string full = NormalizePath(calcFile);
-  const std::string base = FileBaseName;
+  const std::string key = NameWithoutExtension(FileNameExt);
   const std::string registry = FileDir + ResultFolderName() + ResultRegistryName();
   if (full.empty() || !platform::FileExists(full) || !platform::FileExists(registry)) return false;
   if (!DataLoad(registry) || TableBuffer.TableRows < 1) return false;
-  return TableBuffer.TableKeys[1] == base;
+  return TableBuffer.TableKeys[1] == key;
 }
 
 }  // namespace fw

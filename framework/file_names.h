@@ -31,7 +31,8 @@
 // - The registry routines create a missing result folder or "FILE_NEM.DAT" (one row) instead of
 //   failing, widen its column when a name is longer, and ResetResultFiles resets the registry of
 //   the folder whose result files it deleted.
-// - LookupResultName takes the calculation file and compares the registry with its base name.
+// - LookupResultName takes the calculation file and compares the registry with its name
+//   without the extension (the whole name, not the part up to its first dot).
 #pragma once
 
 #include <array>
@@ -149,14 +150,51 @@ void ShareCalcAndFileName(CheckBoxControl* checkBox, const std::string& file, co
                           std::string& newFile);
 
 // ---- Result-name registry "FILE_NEM.DAT" in a result folder
-// Deletes every result file "*" + prefix + "*.*" of the "＜RESULT＞\" folder beside the
-// calculation file and resets that folder's registry to "-<なし>-".
-void ResetResultFiles(const std::string& calcFile, const std::string& prefix);
-// Writes the calculation file's base name into the registry of ResultDir (or, when ResultDir
-// is empty, of the result folder beside the file).
-void RegisterResultName(const std::string& calcFile);
+// Row 1 of the registry names the case (its file name without the extension, dots inside the
+// name kept: "山田邸.2024.HVS" is "山田邸.2024") whose whole result set the folder holds;
+// "-<なし>-" names none. The registry vouches for the set, so a change of the set or of a
+// calculation file in the folder goes in this order, and whatever ends it at any step leaves
+// the registry naming nothing or the case whose set is whole:
+//   1. a ResultFolderLock on the result folder, held to the end (a second copy of the program
+//      cannot change the same folder at once);
+//   2. InvalidateResultName before anything of the set or the calculation file changes;
+//   3. the changes (the calculation file saved, the old set deleted, the new set in place);
+//   4. RegisterResultName last, once the whole new set is in place.
+// Every step tells whether it succeeded; a registry that cannot be written stops the sequence.
+
+// Holds the result folder `resultFolder` (created when missing) locked against other copies of
+// the program for its lifetime; a lock of the same folder taken inside another in this program
+// shares it. When another copy holds the folder, Ok() is false and the user has been told so.
+// A folder that cannot be locked at all (its file system has no such locks) is used unlocked.
+class ResultFolderLock {
+ public:
+  explicit ResultFolderLock(const std::string& resultFolder);
+  ~ResultFolderLock();
+  ResultFolderLock(const ResultFolderLock&) = delete;
+  ResultFolderLock& operator=(const ResultFolderLock&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  std::string key_;
+  bool ok_ = false;
+};
+
+// The result folder "＜RESULT＞\" beside a calculation file.
+std::string ResultFolderOf(const std::string& calcFile);
+// The name under which the registry knows a calculation file: its name without the extension.
+std::string ResultKeyOf(const std::string& calcFile);
+// Sets the registry of `resultFolder` to "-<なし>-". False when the folder is held by another
+// copy of the program or the registry cannot be written (the registry is then as it was).
+bool InvalidateResultName(const std::string& resultFolder);
+// Resets the registry of the "＜RESULT＞\" folder beside the calculation file to "-<なし>-",
+// then deletes every result file "*" + prefix + "*.*" of it. False, with nothing deleted, when
+// the registry could not be reset.
+bool ResetResultFiles(const std::string& calcFile, const std::string& prefix);
+// Writes the calculation file's name (ResultKeyOf) into the registry of ResultDir (or, when
+// ResultDir is empty, of the result folder beside the file). False when it could not.
+bool RegisterResultName(const std::string& calcFile);
 // True when the calculation file exists, the registry of the "＜RESULT＞\" folder beside it
-// exists and its row 1 equals the calculation file's base name.
+// exists and its row 1 equals the calculation file's name without the extension.
 bool LookupResultName(const std::string& calcFile);
 
 }  // namespace fw

@@ -135,7 +135,7 @@ bool Simulation::ComputeResults(const TDailyWeatherRecord* temperature, const TD
   return true;
 }
 
-bool Simulation::WriteResultFiles() {
+bool Simulation::WriteResultFiles(const std::string& registryFolder) {
   std::string full;
   for (const std::string& line : fullLines_) {
     full += line;
@@ -156,6 +156,11 @@ bool Simulation::WriteResultFiles() {
   for (const File& f : files) {
     if (!set.Write(f.path, *f.text, nullptr, platform::Durability::Unsynced)) return ReportWriteError(f.path);
   }
+  // The registry stops naming a case before the first result file is replaced.
+  if (!fw::InvalidateResultName(registryFolder)) {
+    set.Discard();
+    return ReportRegistryError(registryFolder);
+  }
   std::string failed;
   if (!set.Commit(nullptr, &failed)) return ReportWriteError(failed);
   return true;
@@ -168,6 +173,13 @@ bool Simulation::ReportReadError(const std::string& path) {
 
 bool Simulation::ReportWriteError(const std::string& path) {
   fw::MsgDialog("<" + path + J(">に書込めませんでした。（計算中止）"), 4, 1);
+  return Fail();
+}
+
+bool Simulation::ReportRegistryError(const std::string& resultFolder) {
+  fw::MsgDialog("<" + fw::IncludePathDelimiter(resultFolder) + fw::ResultRegistryName() +
+                    J(">に計算結果を登録できませんでした。（計算中止）"),
+                4, 1);
   return Fail();
 }
 
@@ -213,10 +225,18 @@ bool Simulation::RunSimulation() {
     return Fail();
   }
 
-  if (!ComputeResults(temperature_, precipitation_) || !WriteResultFiles()) return false;
+  if (!ComputeResults(temperature_, precipitation_)) return false;
+
+  // The result set changes as one with the registry that names its case: the folder held
+  // against another copy of the program, the registry taken back before the first file
+  // changes and the case named only once all eighteen files are in place.
+  const std::string registryFolder = fw::ResultDir.empty() ? fw::ResultFolderOf(CalcFilePath) : fw::ResultDir;
+  const fw::ResultFolderLock lock(registryFolder);
+  if (!lock.Ok()) return Fail();
+  if (!WriteResultFiles(registryFolder)) return false;
+  if (!fw::RegisterResultName(CalcFilePath)) return ReportRegistryError(registryFolder);
   fw::ResultLines = fullLines_;
 
-  fw::RegisterResultName(CalcFilePath);
   platform::CurrentUi().SetCursorShape(platform::CursorShape::Default);
   waitCursor_ = false;
   Calculating = false;

@@ -14,12 +14,21 @@
 // were. The result files are written without a disk flush (the program can write them again
 // at any time).
 //
+// The result set and the registry "FILE_NEM.DAT" that names its case change as one (see
+// framework/file_names.h): the result folder is locked against another copy of the program,
+// the registry is reset to name no case before the first result file changes, and the case
+// is registered only after all eighteen are in place; a kill or a failure at any step leaves
+// the registry naming no case or the case whose whole set is there. A registry that cannot be
+// written, or a folder another copy holds, ends the run with a message.
+//
 // Failure handling: a missing weather file, a station number outside the weather files
 // (1 .. file size / (738 x 15), both files), a weather record of another year, a case whose
 // values make the balance leave the range of numbers (not finite), a result folder that
 // cannot be created, and any read or write error end the run with a message naming the file;
 // the run then closes its files, restores the cursor, clears Calculating and reports failure
 // (no completion status, fw::ResultLines untouched, nothing registered).
+// A run that fails once its result files began to be replaced leaves the folder's registry
+// naming no case: the results then show as not calculated.
 #pragma once
 
 #include <string>
@@ -69,10 +78,13 @@ class Simulation {
   // Reads the station's two records of every year; a read error or a record of another year
   // is reported and ends the run (false).
   bool ReadRecords(int station);
-  // Writes the result files through a file set and renames them into place.
-  bool WriteResultFiles();
+  // Writes the result files through a file set, resets the registry of `registryFolder` and
+  // renames them into place.
+  bool WriteResultFiles(const std::string& registryFolder);
   bool ReportReadError(const std::string& path);
   bool ReportWriteError(const std::string& path);
+  // The registry of the result folder could not be written.
+  bool ReportRegistryError(const std::string& resultFolder);
 
   std::string temperaturePath_;
   std::string precipitationPath_;

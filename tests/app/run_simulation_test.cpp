@@ -17,6 +17,7 @@
 #include "framework/file_names.h"
 #include "framework/folders.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "support/test_support.h"
 
 namespace {
@@ -311,6 +312,43 @@ TEST_F(RunSimulationTest, FolderInThePlaceOfAResultFileStopsTheRunBeforeAnyFileI
   ExpectFailure("<" + app::ResultPrefix + "(1985).DAY" + S(">に書込めませんでした。"));
   EXPECT_EQ(ResultFiles(), std::vector<std::string>{"HarvSim(1985).DAY"});
   EXPECT_EQ(FolderBytes().size(), 1u);  // no temporary file left
+}
+
+// The registry names the case whose results the folder holds; a run that cannot change it
+// (read-only, or the folder held by another copy of the program) replaces no result file and
+// leaves the earlier case registered over its own results.
+TEST_F(RunSimulationTest, ARegistryThatCannotChangeStopsTheRunBeforeAnyResultIsReplaced) {
+  const std::string registry = fw::ResultDir + fw::ResultRegistryName();
+  platform::FolderLock otherCopy;
+  struct Case {
+    const char* what;
+    std::function<void()> block;
+    const char* fragment;
+  } cases[] = {
+      {"read-only registry", [&] { ASSERT_TRUE(platform::SetReadOnly(registry, true)); }, ">に計算結果を登録できませんでした。"},
+      {"folder held by another copy",
+       [&] { ASSERT_EQ(otherCopy.TryLock(fw::ResultDir), platform::FolderLock::Result::Locked); },
+       ">は、もう一つのプログラムが使用中です。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    ASSERT_TRUE(Run());
+    const auto before = FolderBytes();
+    fw::ResetRecordKind("VV8");
+    fw::RecVV8.V[8] = 150;
+    fw::WriteRecVV8(fw::CalcData, 4100, "-------1");
+    ui_.shown.clear();
+    c.block();
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_NE(ui_.shown[0].text.find(S(c.fragment)), std::string::npos) << U(ui_.shown[0].text);
+    EXPECT_FALSE(app::Calculating);
+    EXPECT_TRUE(FolderBytes() == before);
+    EXPECT_TRUE(fw::LookupResultName(app::CalcFilePath));  // the results of the file as it stands
+    platform::SetReadOnly(registry, false);
+    otherCopy.Unlock();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "framework/messages.h"
 #include "framework/table_file.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "support/test_support.h"
 
 namespace {
@@ -499,6 +501,75 @@ TEST_F(FileNamesTest, ResultRegistryRoundTrip) {
   ASSERT_TRUE(platform::RemoveFile(registry));
   fw::ResetResultFiles(calc, "HarvSim");
   EXPECT_TRUE(platform::FileExists(registry));
+}
+
+TEST_F(FileNamesTest, DottedCaseNamesKeepTheirOwnResults) {
+  const std::string y2024 = Touch("CAL/HVS/山田邸.2024.HVS");
+  const std::string y2025 = Touch("CAL/HVS/山田邸.2025.HVS");
+  const std::string plain = Touch("CAL/HVS/山田邸.HVS");
+  EXPECT_EQ(U(fw::ResultKeyOf(y2024)), "山田邸.2024");
+  EXPECT_EQ(U(fw::ResultKeyOf(plain)), "山田邸");
+  ASSERT_TRUE(fw::RegisterResultName(y2024));
+  EXPECT_TRUE(fw::LookupResultName(y2024));
+  EXPECT_FALSE(fw::LookupResultName(y2025));
+  EXPECT_FALSE(fw::LookupResultName(plain));
+  ASSERT_TRUE(fw::RegisterResultName(plain));
+  EXPECT_FALSE(fw::LookupResultName(y2024));
+  EXPECT_TRUE(fw::LookupResultName(plain));
+}
+
+// A registry that cannot be changed, or a result folder another copy of the program holds,
+// refuses the reset before any result goes and the registration: the registry stays as it
+// was, and the refusal is said.
+TEST_F(FileNamesTest, ARegistryThatCannotChangeRefusesTheResetAndTheRegistration) {
+  const std::string calc = Touch("CAL/HVS/CASE.HVS");
+  const std::string other = Touch("CAL/HVS/OTHER.HVS");
+  const std::string results = temp.Path("CAL/HVS/＜RESULT＞") + "\\";
+  const std::string registry = results + "FILE_NEM.DAT";
+  ASSERT_TRUE(fw::RegisterResultName(calc));
+  const std::string day = Touch("CAL/HVS/＜RESULT＞/HarvSim(1981).DAY");
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(registry, before));
+
+  platform::FolderLock otherCopy;  // a second copy of the program at work
+  const std::function<void()> blockers[] = {
+      [&] { ASSERT_TRUE(platform::SetReadOnly(registry, true)); },
+      [&] { ASSERT_EQ(otherCopy.TryLock(results), platform::FolderLock::Result::Locked); },
+  };
+  for (size_t k = 0; k < std::size(blockers); ++k) {
+    SCOPED_TRACE(k);
+    blockers[k]();
+    ui.shown.clear();
+    EXPECT_FALSE(fw::ResetResultFiles(calc, "HarvSim"));
+    EXPECT_TRUE(platform::FileExists(day));
+    EXPECT_FALSE(fw::RegisterResultName(other));
+    EXPECT_FALSE(fw::InvalidateResultName(results));
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(registry, after));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(fw::LookupResultName(calc));
+    if (k == 1) {
+      ASSERT_FALSE(ui.shown.empty());
+      EXPECT_NE(ShownText(0).find("もう一つのプログラムが使用中です"), std::string::npos) << ShownText(0);
+    }
+    ASSERT_TRUE(platform::SetReadOnly(registry, false));
+    otherCopy.Unlock();
+  }
+}
+
+TEST_F(FileNamesTest, ADamagedRegistryIsWrittenAsAFreshOneRowTable) {
+  const std::string calc = Touch("CAL/HVS/CASE.HVS");
+  // 999 rows of 16 columns 999,999 bytes wide, declared in a file of 112 bytes.
+  std::string damaged = "   999    16\r\n";
+  for (int j = 0; j < 16; ++j) damaged += "999999";
+  damaged += "\r\n";
+  ASSERT_EQ(damaged.size(), 112u);
+  const std::string registry = Touch("CAL/HVS/＜RESULT＞/FILE_NEM.DAT", damaged);
+  ASSERT_TRUE(fw::RegisterResultName(calc));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(registry, bytes));
+  EXPECT_EQ(bytes, "     1     1\r\n    40\r\n" + std::string(36, ' ') + "CASE\r\n");
+  EXPECT_TRUE(fw::LookupResultName(calc));
 }
 
 }  // namespace
