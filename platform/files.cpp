@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include "platform/cp932.h"
 #include "platform/mbcs.h"
@@ -27,6 +31,7 @@ FileInfo InfoOfNative(const std::string& native) {
   if (native.empty() || ::stat(native.c_str(), &st) != 0) return info;
   info.exists = true;
   info.isDir = S_ISDIR(st.st_mode);
+  info.isFile = S_ISREG(st.st_mode);
   info.readOnly = (st.st_mode & S_IWUSR) == 0;
   std::string base = native;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -54,10 +59,7 @@ size_t LastSeparator(const std::string& inside) {
 
 FileInfo GetFileInfo(const std::string& path) { return InfoOfNative(Native(path)); }
 
-bool FileExists(const std::string& path) {
-  FileInfo i = GetFileInfo(path);
-  return i.exists && !i.isDir;
-}
+bool FileExists(const std::string& path) { return GetFileInfo(path).isFile; }
 
 bool FolderExists(const std::string& path) {
   FileInfo i = GetFileInfo(path);
@@ -66,30 +68,73 @@ bool FolderExists(const std::string& path) {
 
 std::optional<int64_t> FileSize(const std::string& path) {
   FileInfo i = GetFileInfo(path);
-  if (!i.exists || i.isDir) return std::nullopt;
+  if (!i.isFile) return std::nullopt;
   return i.size;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  std::string native = Native(path);
-  if (native.empty()) return false;
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
+namespace {
+
+std::string NotAFile() { return J("通常のファイルではないので読込めません"); }
+std::string TooLarge() { return J("ファイルが大きすぎます"); }
+
+// Opens a regular file for reading. The open does not wait (a FIFO with no writer would block
+// it for ever) and the kind is checked on the file opened. -1 with `cause` set otherwise.
+int OpenRegularFile(const std::string& native, std::string& cause) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    cause = errno == ENOENT ? J("ファイルがありません") : FileErrorCause(errno);
+    return -1;
   }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    cause = FileErrorCause(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    cause = S_ISDIR(st.st_mode) ? FileErrorCause(EISDIR) : NotAFile();
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error) {
+  bytes.clear();
+  std::string cause;
+  auto fail = [&](const std::string& why) {
+    bytes.clear();
+    if (error) *error = why;
+    return false;
+  };
+  const std::string native = Native(path);
+  if (native.empty()) return fail(J("ファイルがありません"));
+  const int fd = OpenRegularFile(native, cause);
+  if (fd < 0) return fail(cause);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > kMaxReadBytes) {
+    ::close(fd);
+    return fail(TooLarge());
+  }
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      cause = FileErrorCause(errno);
       ::close(fd);
-      return false;
+      return fail(cause);
     }
     if (n == 0) break;
+    // A file that grows while it is read (or reports no size) is still bounded.
+    if (static_cast<int64_t>(bytes.size()) + n > kMaxReadBytes) {
+      ::close(fd);
+      return fail(TooLarge());
+    }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -189,6 +234,71 @@ bool SetReadOnly(const std::string& path, bool readOnly) {
   return ::chmod(native.c_str(), mode) == 0;
 }
 
+namespace {
+
+bool IsUniqueChars(std::string_view s) {
+  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+         });
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
+  return name.size() > end.size() && SameNameIgnoringCase(std::string(name.substr(name.size() - end.size())),
+                                                          std::string(end));
+}
+
+// What a temporary file of the program begins with (empty: anything), or nullopt when the name
+// is none of the program's temporary names.
+std::optional<std::string_view> OwnTemporaryStart(std::string_view name) {
+  constexpr std::string_view tmp = ".tmp-";
+  if (name.size() > tmp.size() + 6 && name.substr(name.size() - 6 - tmp.size(), tmp.size()) == tmp &&
+      IsUniqueChars(name.substr(name.size() - 6)))
+    return std::string_view();
+  if (EndsWithIgnoringCase(name, ".pdf.part")) return std::string_view("%PDF-");
+  // A page stream moved to a file starts with its header: version 3, then 40.
+  if (name.size() == 9 && name.substr(0, 3) == "RPT" && IsUniqueChars(name.substr(3)))
+    return std::string_view("\x03\x00\x28\x00", 4);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder, int64_t minAgeSeconds) {
+  std::string native = Native(folder);
+  if (native.empty()) return 0;
+  if (native.back() != '/') native += '/';
+  DIR* dir = ::opendir(native.c_str());
+  if (!dir) return 0;
+  std::vector<std::pair<std::string, std::string_view>> candidates;
+  while (dirent* e = ::readdir(dir)) {
+    if (auto start = OwnTemporaryStart(e->d_name)) candidates.emplace_back(e->d_name, *start);
+  }
+  ::closedir(dir);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  int removed = 0;
+  for (const auto& [name, start] : candidates) {
+    const std::string path = native + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st, now_st;
+    // The change time is taken: a rename sets it, so a file just renamed aside is young too.
+    const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                           now - static_cast<int64_t>(st.st_ctime) >= minAgeSeconds &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool own = candidate;
+    if (own && !start.empty() && st.st_size > 0) {
+      std::string head(start.size(), '\0');
+      own = ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) && head == start;
+    }
+    // Still the same file under that name (not renamed away and replaced meanwhile).
+    if (own && ::lstat(path.c_str(), &now_st) == 0 && now_st.st_ino == st.st_ino && now_st.st_dev == st.st_dev &&
+        ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
+
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
   entries.clear();
   std::string native = Native(path);
@@ -199,6 +309,8 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
   while (dirent* e = ::readdir(dir)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
+    // A '\\' in a Linux name would read as a folder separator in the program's paths.
+    if (name.find('\\') != std::string::npos) continue;
     auto cp = Utf8ToCp932(name);
     if (!cp) continue;
     entries.push_back({*cp, InfoOfNative(native + name)});
@@ -215,7 +327,8 @@ bool RandomAccessFile::Open(const std::string& path) {
   Close();
   std::string native = Native(path);
   if (native.empty()) return false;
-  fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string cause;
+  fd_ = OpenRegularFile(native, cause);
   return fd_ >= 0;
 }
 
@@ -267,6 +380,8 @@ std::string FileErrorCause(int code) {
     case EBUSY:
     case ETXTBSY:
       return J("ファイルが使用中です");
+    case ENAMETOOLONG:
+      return J("ファイル名が長すぎます");
     default:
       return std::strerror(code);
   }
@@ -306,6 +421,7 @@ bool ReadWriteFile::CreateUnique(const std::string& prefix, const std::string& f
   native += Cp932ToUtf8(prefix) + "XXXXXX";
   int fd = ::mkostemp(native.data(), O_CLOEXEC);
   if (fd < 0) return Fail(FileErrorCause(errno));
+  ::flock(fd, LOCK_SH);  // in use: see RemoveStaleTemporaryFiles
   Adopt(fd, native);
   return true;
 }
@@ -314,14 +430,9 @@ bool ReadWriteFile::OpenRead(const std::string& path) {
   Close();
   std::string native = Native(path);
   if (native.empty()) return Fail(NotOnDrive());
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(errno == ENOENT ? J("ファイルがありません") : FileErrorCause(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return Fail(FileErrorCause(errno));
-  }
+  std::string cause;
+  const int fd = OpenRegularFile(native, cause);
+  if (fd < 0) return Fail(cause);
   Adopt(fd, native);
   return true;
 }
@@ -392,9 +503,64 @@ void AtomicFileWriter::Discard() {
   file_.Close();
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 bool AtomicFileWriter::Begin(const std::string& path, std::string* error) { return BeginNative(Native(path), error); }
+
+namespace {
+
+constexpr char kTempSuffix[] = ".tmp-XXXXXX";
+
+// The file a path leads to: a symbolic link (also one of several in a row) is followed to the
+// name it points at, which need not exist yet.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) break;
+    link.resize(static_cast<size_t>(n));
+    if (link[0] != '/') link = path.substr(0, path.rfind('/') + 1) + link;
+    path = link;
+  }
+  return path;
+}
+
+// The temporary file's name for `target`: the target's name and kTempSuffix, with the target's
+// name cut (at a character's start) so that the whole stays within the folder's name limit.
+std::string TempNameFor(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t room = static_cast<size_t>(limit > 0 ? limit : 255);
+  const size_t suffix = sizeof kTempSuffix - 1;
+  if (name.size() + suffix > room && room > suffix) {
+    size_t keep = room - suffix;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // UTF-8 trail byte
+    name.resize(keep);
+  }
+  return target.substr(0, slash == std::string::npos ? 0 : slash + 1) + name + kTempSuffix;
+}
+
+// Folders whose stale temporary files this process has removed (once each).
+std::mutex gCleanedLock;
+std::set<std::string> gCleanedFolders;
+
+void CleanFolderOnce(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+  {
+    std::lock_guard<std::mutex> guard(gCleanedLock);
+    if (!gCleanedFolders.insert(folder).second) return;
+  }
+  if (auto inside = ToInsidePath(folder)) RemoveStaleTemporaryFiles(*inside);
+}
+
+}  // namespace
 
 bool AtomicFileWriter::BeginNative(const std::string& target, std::string* error) {
   auto fail = [error](const std::string& why) {
@@ -402,23 +568,35 @@ bool AtomicFileWriter::BeginNative(const std::string& target, std::string* error
     return false;
   };
   Discard();
-  target_ = target;
+  target_ = FollowLinks(target);
+  mode_ = 0644;
+  linked_ = false;
   if (target_.empty()) return fail(NotOnDrive());
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return fail(J("同じ名前のフォルダがあります"));
     if ((st.st_mode & S_IWUSR) == 0) return fail(J("ファイルが読み取り専用です"));
+    mode_ = st.st_mode & 07777;
+    linked_ = S_ISREG(st.st_mode) && st.st_nlink > 1;
+  } else if (errno == ENAMETOOLONG) {
+    return fail(FileErrorCause(errno));
   }
-  std::string tmp = target_ + ".tmp-XXXXXX";
+  CleanFolderOnce(target_);
+  std::string tmp = TempNameFor(target_);
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return fail(FileErrorCause(errno));
+  // Locked as in use until it is renamed or removed (RemoveStaleTemporaryFiles leaves it); the
+  // lock lives on a second descriptor, which stays open after the file is finished.
+  ::flock(fd, LOCK_SH);
+  lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   temp_ = tmp;
   file_.Adopt(fd, tmp);
   return true;
 }
 
 bool AtomicFileWriter::Commit(std::string* error, Durability durability) {
-  return Finish(error, durability) && Replace(error, durability);
+  if (!Finish(error, durability)) return false;
+  return linked_ ? RewriteInPlace(error, durability) : Replace(error, durability);
 }
 
 bool AtomicFileWriter::Finish(std::string* error, Durability durability) {
@@ -430,12 +608,62 @@ bool AtomicFileWriter::Finish(std::string* error, Durability durability) {
   if (temp_.empty() || !file_.IsOpen()) return fail(NothingToSave());
   if (!file_.Error().empty()) return fail(file_.Error());
   const int fd = file_.fd_;
+  ::fchmod(fd, mode_);
   if (durability == Durability::Synced && ::fsync(fd) != 0)
     return fail(FileErrorCause(errno));
   file_.fd_ = -1;
   file_.Close();
   if (::close(fd) != 0) return fail(FileErrorCause(errno));
-  ::chmod(temp_.c_str(), 0644);
+  return true;
+}
+
+bool AtomicFileWriter::RewriteInPlace(std::string* error, Durability durability) {
+  auto fail = [this, error](int code) {
+    if (error) *error = FileErrorCause(code);
+    Discard();
+    return false;
+  };
+  struct stat st;
+  if (lock_ < 0 || ::fstat(lock_, &st) != 0) return fail(EBADF);
+  const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) return fail(errno);
+  // The room the new contents need is taken first, so that the rewrite does not stop half way
+  // for want of space (where the file system cannot reserve it, the writes below report it).
+  if (::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, st.st_size > 0 ? st.st_size : 1) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    const int code = errno;
+    ::close(out);
+    return fail(code);
+  }
+  char buffer[65536];
+  off_t at = 0;
+  while (at < st.st_size) {
+    const ssize_t n = ::pread(lock_, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : EIO;
+      ::close(out);
+      return fail(code);
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(out, buffer + done, static_cast<size_t>(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        const int code = w < 0 ? errno : ENOSPC;
+        ::close(out);
+        return fail(code);
+      }
+      done += w;
+    }
+    at += n;
+  }
+  if (::ftruncate(out, st.st_size) != 0 || (durability == Durability::Synced && ::fsync(out) != 0)) {
+    const int code = errno;
+    ::close(out);
+    return fail(code);
+  }
+  if (::close(out) != 0) return fail(errno);
+  Discard();  // the temporary file has served
   return true;
 }
 
@@ -452,6 +680,7 @@ bool AtomicFileWriter::Replace(std::string* error, Durability durability) {
       ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
     ::unlink(temp_.c_str());  // now the old file
     temp_.clear();
+    Discard();
     return true;
   }
   // No target yet, or a file system without the swap: a plain rename.
@@ -461,6 +690,7 @@ bool AtomicFileWriter::Replace(std::string* error, Durability durability) {
     return false;
   }
   temp_.clear();
+  Discard();
   return true;
 }
 

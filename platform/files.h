@@ -17,6 +17,7 @@ namespace platform {
 struct FileInfo {
   bool exists = false;
   bool isDir = false;
+  bool isFile = false;    // a regular file (not a folder, device, FIFO or socket)
   bool readOnly = false;  // no write permission for the owner
   bool hidden = false;    // the name starts with '.'
   int64_t size = 0;
@@ -28,8 +29,13 @@ bool FileExists(const std::string& path);     // a regular file
 bool FolderExists(const std::string& path);   // a directory
 std::optional<int64_t> FileSize(const std::string& path);
 
-// Whole-file reads. False when the file cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The most bytes a whole-file read takes in; a longer file is refused.
+constexpr int64_t kMaxReadBytes = int64_t{1} << 30;
+
+// Whole-file reads of regular files only: a device, FIFO or socket is refused without waiting
+// for it, and so is a file longer than kMaxReadBytes. False when the file cannot be opened or
+// read; `error` (when given) then holds the cause, in Japanese.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error = nullptr);
 // Lines split at LF with one trailing CR removed; a last line without a line end is kept,
 // an empty final piece after the last line end is not a line.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
@@ -63,6 +69,14 @@ bool MakeFolders(const std::string& path);         // every missing level
 bool RenamePath(const std::string& from, const std::string& to);
 bool CopyFileBytes(const std::string& from, const std::string& to);
 bool SetReadOnly(const std::string& path, bool readOnly);
+
+// Removes from `folder` the temporary files that copies of this program left behind when they
+// were killed: "<name>.tmp-XXXXXX" of the atomic writers, "<name>.pdf.part" of earlier PDF
+// printers and page-stream files "RPTXXXXXX". A file is removed only when it is a regular file
+// of the current user, no running copy holds it (each holds a lock on its temporary files for
+// as long as it uses them), it was last written at least `minAgeSeconds` ago, and the PDF and
+// page-stream files begin as the program writes them. Returns the number removed.
+int RemoveStaleTemporaryFiles(const std::string& folder, int64_t minAgeSeconds = 60);
 
 struct FolderEntry {
   std::string name;  // CP932; names that CP932 cannot encode are left out of listings
@@ -102,9 +116,10 @@ class ReadWriteFile final : public Stream {
   bool Create(const std::string& path);
   // Creates a new empty file named `prefix` and six unique characters in `folder` (empty:
   // the system's temporary folder, path.h), open for reading and writing; Path() names it.
+  // The file is locked as in use while it is open (RemoveStaleTemporaryFiles leaves it).
   bool CreateUnique(const std::string& prefix, const std::string& folder = std::string());
-  // Opens an existing file for reading only. Linux has no sharing modes: other programs
-  // may go on reading and writing it.
+  // Opens an existing regular file for reading only (a device or FIFO is refused). Linux has
+  // no sharing modes: other programs may go on reading and writing it.
   bool OpenRead(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
@@ -142,6 +157,11 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   // Refuses a target that is a folder or read-only and a folder where no file can be made.
+  // A target that is a symbolic link is written through: the file it leads to is replaced and
+  // the link stays. The new file takes the old one's permissions; a file with further hard links
+  // is rewritten in place on Commit, so that every name keeps showing one file. The temporary
+  // name is shortened where the target's name would make it longer than the file system allows.
+  // The first write into a folder removes the stale temporary files there.
   bool Begin(const std::string& path, std::string* error = nullptr);
   // The temporary file, positioned at its start. A write that fails makes Commit fail.
   ReadWriteFile& Out() { return file_; }
@@ -156,10 +176,15 @@ class AtomicFileWriter {
   // Replace that keeps the old file: afterwards `kept` names it (empty when the target did
   // not exist); the caller removes it or puts it back.
   bool ReplaceKeeping(std::string* error, std::string& kept);
+  // Commit onto a target with further hard links: its contents are rewritten in place.
+  bool RewriteInPlace(std::string* error, Durability durability);
   void Discard();
   ReadWriteFile file_;
   std::string target_;  // native
   std::string temp_;    // native; empty when there is none
+  int lock_ = -1;       // the temporary file, open and locked as in use until it is gone
+  unsigned mode_ = 0644;  // permissions of the new file
+  bool linked_ = false;   // the target has further hard links
 };
 
 // A set of files replaced together. Write puts each file's new contents into a temporary file

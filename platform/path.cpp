@@ -85,6 +85,8 @@ std::optional<std::string> ToNativePath(const std::string& inside) {
 }
 
 std::optional<std::string> ToInsidePath(const std::string& native) {
+  // A '\\' of a Linux name would read as a folder separator in the inside form.
+  if (native.find('\\') != std::string::npos) return std::nullopt;
   auto cp = Utf8ToCp932(native);
   if (!cp) return std::nullopt;
   // Replace '/' only where it is a single byte (0x2F is never a trail byte, but be exact).

@@ -21,7 +21,8 @@ std::optional<std::string> ToNativePath(const std::string& inside);
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
 // Native path (argv, a file dialog) to inside form. An absolute path gets "C:"; a relative
-// one stays relative. Empty when the name holds characters CP932 cannot encode.
+// one stays relative. Empty when the name holds characters CP932 cannot encode or a '\'
+// (which the inside form would take for a separator).
 std::optional<std::string> ToInsidePath(const std::string& native);
 
 // The folder holding the running executable, inside form with a trailing '\'.
