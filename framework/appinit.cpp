@@ -5,6 +5,7 @@
 
 #include "framework/calc_state.h"
 #include "framework/convert.h"
+#include "framework/drawing.h"
 #include "framework/file_names.h"
 #include "framework/folders.h"
 #include "framework/input_state.h"
@@ -49,6 +50,63 @@ constexpr int kMainHeight = 573;
 constexpr int kHintHidePauseMs = 3000;  // how long a hint stays
 
 std::string SettingsPath() { return DataDir + J("利用環境.WIN"); }
+
+// Set while a settings file that could not be read stays where it is (it could not be moved
+// aside): the program then never writes over it.
+bool settingsFileHeld = false;
+
+// The settings rows of a settings file, when the file holds all of them: a table whose every
+// declared row line is present, the last one ended by its line end or full to its width (a
+// file cut inside its last row lacks both). A file of another encoding or with other line ends
+// fails the table's header. False leaves `rows` unchanged.
+bool ReadWholeSettings(const std::string& path, std::array<std::string, kSettingsRowCount>& rows) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes) || bytes.find('\0') != std::string::npos) return false;
+  std::vector<std::string> lines;
+  platform::SplitTextLines(bytes, lines);
+  if (!DataLoad(path)) return false;
+  const TTableBuffer& t = TableBuffer;
+  const size_t lastRowLine = static_cast<size_t>(t.TableRows) + 1;
+  if (t.TableRows < kSettingsRowCount || t.TableWidths[1] <= 0 || lines.size() <= lastRowLine) return false;
+  if (lines.size() == lastRowLine + 1 && bytes.back() != '\n' &&
+      lines.back().size() < static_cast<size_t>(t.TableWidths[1]))
+    return false;
+  for (int i = 0; i < kSettingsRowCount; ++i) rows[static_cast<size_t>(i)] = t.TableKeys[static_cast<size_t>(i + 1)];
+  return true;
+}
+
+// A free name beside the settings file for a copy that could not be read:
+// "利用環境(読めない).WIN", then "利用環境(読めない2).WIN", ...
+std::string AsideName() {
+  for (int n = 1;; ++n) {
+    const std::string name = J("利用環境(読めない") + (n == 1 ? std::string() : std::to_string(n)) + ").WIN";
+    if (!platform::FileExists(DataDir + name) && !platform::FolderExists(DataDir + name)) return name;
+  }
+}
+
+// The rows of the settings file. One that exists but does not read whole is renamed aside,
+// never written over, the user is told, and the rows come from the factory copy
+// "利用環境.ORG". A missing file leaves the rows as they are (DataLoad gives its message).
+void ReadSettingsRows() {
+  const std::string path = SettingsPath();
+  if (!platform::FileExists(path)) {
+    DataLoad(path);
+    return;
+  }
+  if (ReadWholeSettings(path, SettingsRows)) {
+    settingsFileHeld = false;
+    return;
+  }
+  const std::string aside = AsideName();
+  const bool moved = platform::RenamePath(path, DataDir + aside);
+  settingsFileHeld = !moved;
+  const bool factory = ReadWholeSettings(DataDir + J("利用環境.ORG"), SettingsRows);
+  std::string text = J("ファイル名 ： ") + path + "\r\r" + J("利用環境ファイルが壊れているので読めません。");
+  text += moved ? J("\r〔") + aside + J("〕として残しました。")
+                : J("\r別名にできなかったので、このファイルは書き換えません。");
+  text += factory ? J("\r〔利用環境.ORG〕の設定で始めます。") : J("\r〔利用環境.ORG〕も読めません。");
+  MsgDialog(text, 3, 1);
+}
 
 // Folder part of an inside path, with drive and trailing '\'.
 std::string FolderOf(const std::string& path) {
@@ -170,10 +228,7 @@ std::string LastFileOfSettings() {
 }
 
 void LoadSettings() {
-  if (DataLoad(SettingsPath())) {
-    const int rows = TableBuffer.TableRows < kSettingsRowCount ? TableBuffer.TableRows : kSettingsRowCount;
-    for (int i = 0; i < rows; ++i) SettingsRows[static_cast<size_t>(i)] = TableBuffer.TableKeys[static_cast<size_t>(i + 1)];
-  }
+  ReadSettingsRows();
 
   // Country: the number after "国№" in row 10, its name from the country table.
   const std::string mark = J("国№");
@@ -217,6 +272,15 @@ void LoadSettings() {
     }
   }
   ColorFileName = ColorDir + SettingsRows[19];
+  if (ColorFileName != LoadedColorFile) {
+    const PaletteRead read = LoadPalette();
+    if (read != PaletteRead::Read) {
+      MsgDialog(J("ファイル名 ： ") + ColorFileName + "\r\r" + J("色ファイルが読めません。") +
+                    (read == PaletteRead::Standard ? J("\r〔") + J(kStandardColorFile) + J("〕の色で表示します。")
+                                                   : std::string()),
+                3, 1);
+    }
+  }
 }
 
 void SaveSettings(const std::string& fileName) {
@@ -268,6 +332,7 @@ void SaveSettings(const std::string& fileName) {
 }
 
 bool WriteSettingsFile() {
+  if (settingsFileHeld) return false;
   TTableBuffer& t = TableBuffer;
   t.TableRows = kSettingsRowCount;
   t.TableCols = 1;
@@ -350,11 +415,21 @@ void AppInit() {
 
   SetUnitSystem(J("工学単位"));
   UnitNames.clear();
-  if (DataLoad(DatDir + J("単位系SIW.DAT"))) {
+  const std::string unitTable = DatDir + J("単位系SIW.DAT");
+  bool unitsRead = DataLoad(unitTable) && TableBuffer.TableCols >= 2;
+  if (unitsRead) {
     const int n = TableBuffer.TableRows < 100 ? TableBuffer.TableRows : 100;
-    for (int i = 1; i <= n; ++i)
-      UnitNames.emplace_back(TableBuffer.TableCells[static_cast<size_t>(i)][1],
-                             TableBuffer.TableCells[static_cast<size_t>(i)][2]);
+    for (int i = 1; i <= n; ++i) {
+      const auto& cells = TableBuffer.TableCells[static_cast<size_t>(i)];
+      unitsRead = unitsRead && !cells[1].empty() && !cells[2].empty();
+      UnitNames.emplace_back(cells[1], cells[2]);
+    }
+  }
+  if (!unitsRead) {
+    // No pair of a damaged table is taken: without SI names, figures stay in the units they
+    // are stored in and are labelled so.
+    UnitNames.clear();
+    MsgDialog(J("ファイル名 ： ") + unitTable + "\r\r" + J("単位系ファイルが読めないので、ＳＩ単位では表示できません。"), 3, 1);
   }
 
   DataState = TDataState{};

@@ -76,6 +76,12 @@ void AppInit();
 // Writes the settings file with the current file name and the time of the run; frees the lists.
 void AppDone(const std::string& currentFileName);
 
+// Reads the settings rows and what they name. A settings file that does not read whole (cut,
+// rows missing, another encoding or other line ends) is renamed aside to
+// "利用環境(読めない).WIN" (numbered when that name is taken), never written over; a warning
+// dialog names both, and the rows come from "利用環境.ORG". When it cannot be renamed, the
+// program does not write the settings file for as long as it runs. A newly named colour file
+// is read at once; one that does not read gives a warning dialog naming it (drawing.h).
 void LoadSettings();
 // The last calculation file of settings rows 12 (folder in stored form), 13 (base name) and
 // 14 (extension), expanded to a full path; the rows are read as LoadSettings leaves them.

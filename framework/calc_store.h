@@ -196,6 +196,19 @@ void PadLinesTo88(StringList& list);
 // empty attributes.
 void SplitKey12(const std::string& text, std::string& attr1, std::string& attr2, std::string& attr3);
 
+// ---- Input codes
+// The range screen 1 accepts for the value of an input code (the code its edit carries):
+// low..high, shown with `decimals` decimals; `whole` when the value is checked as a rounded
+// integer. False for a code without a range. Loading a calculation file refuses a stored value
+// outside the range of the code it was entered under (calc_store_ranges.cpp).
+struct InputCodeRange {
+  double low = 0;
+  double high = 0;
+  int decimals = 0;
+  bool whole = false;
+};
+bool InputRangeOf(int code, InputCodeRange& range);
+
 // ---- Files
 // The header line text "---<<< " + ProgramNameVersion + " Input Data >>>--- yyyy/mm/dd hh:mm:ss"
 // when the path contains ":\", otherwise the path itself. The second form takes the time.
@@ -206,7 +219,10 @@ std::string MakeDataHeader(const std::string& path, const DateTime& when);
 // copy, Modified 0, CurrentFileName the path's base name.
 void NewInputData(const std::string& path, StringList& list);
 // Loads the file line by line as it stands. A missing or unreadable file gives a warning and
-// leaves the list as it was (false).
+// leaves the list as it was (false); so does a file no case can be: cut inside a record, not a
+// calculation file, or holding a number cell that is not a number (its cells do not parse at
+// their columns), a real beyond a float, or a value outside the range screen 1 accepts for it
+// (the warning names the value and its record).
 bool LoadInputData(const std::string& path, StringList& list);
 // Pads, sorts (header first) and writes the list. False, with a warning, for a path without a
 // drive letter, a folder that could not be created or a failed write.

@@ -1,5 +1,6 @@
 // The calculation file of the condition store: a new case, loading and saving.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/appinit.h"
 #include "framework/calc_store.h"
@@ -15,6 +16,15 @@ namespace {
 
 std::string HeaderLine(const std::string& path) {
   return LeftStrJ(MakeDataHeader(path) + std::string(kRecordWidth, ' '), kRecordWidth);
+}
+
+// A range bound as screen 1 shows it: whole numbers without decimals, else as few as it needs.
+std::string BoundText(double x) {
+  for (int decimals = 0; decimals < 6; ++decimals) {
+    const std::string text = FormatFixed(x, decimals);
+    if (TextToFloat(text) == x) return text;
+  }
+  return FormatFixed(x, 6);
 }
 
 void MarkUnchanged(const StringList& list) {
@@ -65,13 +75,25 @@ bool LoadInputData(const std::string& path, StringList& list) {
     MsgDialog(platform::J("このファイルは計算ファイルの形式ではありません。（読込中止）") + "\r\r" + path, 3, 1);
     return false;
   }
-  // A real value beyond the range of numbers the calculation holds would make infinities of it.
-  size_t badLine = 0;
-  std::string badCell;
-  if (calc_store_detail::FindRealOutOfRange(lines, badLine, badCell)) {
-    MsgDialog(platform::J("値<") + TrimBoth(badCell) + platform::J(">（") + TrimRight(lines[badLine].substr(0, 12)) +
-                  platform::J("）が数値の範囲を超えています。（読込中止）") + "\r\r" + path,
-              3, 1);
+  // A value no case can hold: not a number, beyond the numbers the calculation holds (it would
+  // make infinities), or outside what screen 1 accepts for it (it would calculate as if right).
+  calc_store_detail::RefusedCell refused;
+  if (calc_store_detail::FindRefusedCell(lines, refused)) {
+    using Why = calc_store_detail::RefusedCell::Why;
+    const std::string head = platform::J("値<") + refused.cell + platform::J(">（") +
+                             TrimRight(lines[refused.line].substr(0, 12)) + platform::J("）");
+    std::string why;
+    if (refused.why == Why::NotANumber) {
+      why = platform::J("は数値ではありません。");
+    } else if (refused.why == Why::BeyondFloat) {
+      why = platform::J("が数値の範囲を超えています。");
+    } else if (std::isinf(refused.high)) {
+      why = platform::J("が負の値です。");
+    } else {
+      why = platform::J("が入力範囲 ") + BoundText(refused.low) + platform::J(" ～ ") + BoundText(refused.high) +
+            platform::J(" を超えています。");
+    }
+    MsgDialog(head + why + platform::J("（読込中止）") + "\r\r" + path, 3, 1);
     return false;
   }
   SplitFileName(path);

@@ -42,10 +42,24 @@ struct KindLayout {
 const KindLayout& LayoutOf(RecordKind kind);
 const std::vector<KindLayout>& AllLayouts();
 
-// The first real cell of the records of `list` (line 0, the header, is not a record) whose
-// value lies beyond the range of a single-precision float, as a reader would turn it into an
-// infinity: its line index and its text. False when every real cell reads as a finite value.
-bool FindRealOutOfRange(const StringList& list, size_t& line, std::string& cell);
+// A value of a loaded file that no case can hold: its line index, its cell (blanks trimmed),
+// why, and for a value outside its input code's range that range (high infinite for a value
+// derived from others, which is only never negative).
+struct RefusedCell {
+  enum class Why { NotANumber, BeyondFloat, OutOfRange };
+  size_t line = 0;
+  std::string cell;
+  Why why = Why::NotANumber;
+  double low = 0;
+  double high = 0;
+};
+// The first refused cell of the records of `list` (line 0 is the header): a number cell that
+// is not blank and not a number (of its kind: decimal, integer or hexadecimal), then a real
+// beyond the float range, then a value outside its range (InputRangeOf). False when none.
+bool FindRefusedCell(const StringList& list, RefusedCell& refused);
+// The range of the value `index` of a record of `label` and `kind`, as screen 1 enters it;
+// false for a value without one.
+bool StoredValueRange(int label, RecordKind kind, int index, double& low, double& high);
 // What the header line the program writes holds between its program name and its date.
 inline const std::string kDataHeaderMark = " Input Data >>>---";
 // The layout of a kind tag as it stands in a record ("<VV8>", "<ADN1>"); null for no kind.

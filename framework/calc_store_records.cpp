@@ -2,6 +2,7 @@
 // list operations. Files (new, load, save) are in calc_store_file.cpp, the kind layouts in
 // calc_store_kinds.cpp.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -331,25 +332,105 @@ const KindLayout* LayoutOfTag(const std::string& tag) {
   return nullptr;
 }
 
-bool FindRealOutOfRange(const StringList& list, size_t& line, std::string& cell) {
+namespace {
+
+bool AllOf(const std::string& text, size_t from, size_t to, int (*test)(int)) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i) {
+    if (!test(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// Whether a number cell (blanks trimmed, not empty) is a number of its field type: a decimal
+// number (sign, digits, a point, digits, an exponent), an integer (sign and digits, or "$" and
+// hexadecimal digits), or hexadecimal digits (an optional "$").
+bool IsNumberCell(const std::string& t, FieldType type) {
+  const size_t n = t.size();
+  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  switch (type) {
+    case FieldType::Hex:
+    case FieldType::HexByte:
+      return AllOf(t, t[0] == '$' ? 1 : 0, n, isxdigit);
+    case FieldType::Int:
+    case FieldType::Byte:
+      if (t[0] == '$') return AllOf(t, 1, n, isxdigit);
+      return AllOf(t, i, n, isdigit);
+    default: {
+      const size_t digits = i;
+      while (i < n && isdigit(static_cast<unsigned char>(t[i]))) ++i;
+      size_t count = i - digits;
+      if (i < n && t[i] == '.') {
+        const size_t after = ++i;
+        while (i < n && isdigit(static_cast<unsigned char>(t[i]))) ++i;
+        count += i - after;
+      }
+      if (count == 0) return false;
+      if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        return AllOf(t, i, n, isdigit);
+      }
+      return i == n;
+    }
+  }
+}
+
+}  // namespace
+
+bool FindRefusedCell(const StringList& list, RefusedCell& refused) {
+  RefusedCell outOfRange;
+  bool anyOutOfRange = false;
   for (size_t i = 1; i < list.size(); ++i) {
     std::string text = list[i];
     if (text.size() < static_cast<size_t>(kRecordWidth)) text.resize(kRecordWidth, ' ');
     const KindLayout* layout = LayoutOfTag(TrimRight(text.substr(6, 6)));
     if (!layout) continue;
+    const bool numberSign = text.compare(0, 2, NumberSign()) == 0;
+    const int label = static_cast<int>(TextToInt(text.substr(numberSign ? 2 : 0, numberSign ? 4 : 6)));
+    int vi = 1, ni = 1;
     for (const FieldRun& run : layout->runs) {
-      if (run.type != FieldType::Real) continue;
+      const bool real = run.type == FieldType::Real || run.type == FieldType::IntReal;
+      const bool integer = run.type == FieldType::Int || run.type == FieldType::Byte ||
+                           run.type == FieldType::IntDec || run.type == FieldType::Hex ||
+                           run.type == FieldType::HexByte;
       for (int k = 0; k < run.count; ++k) {
-        const std::string c = Cell(text, run.col + run.stride * k, run.width);
-        if (std::fabs(TextToFloat(c)) > std::numeric_limits<float>::max()) {
-          line = i;
-          cell = c;
+        const int index = real ? vi++ : integer ? ni++ : 0;
+        if (index == 0) continue;
+        const std::string cell = TrimBoth(Cell(text, run.col + run.stride * k, run.width));
+        if (cell.empty()) continue;
+        if (!IsNumberCell(cell, run.type)) {
+          refused = {i, cell, RefusedCell::Why::NotANumber, 0, 0};
           return true;
+        }
+        double value = 0;
+        if (run.type == FieldType::Real) {
+          value = TextToFloat(cell);
+          if (std::fabs(value) > std::numeric_limits<float>::max()) {
+            refused = {i, cell, RefusedCell::Why::BeyondFloat, 0, 0};
+            return true;
+          }
+          value = static_cast<float>(value);
+        } else if (run.type == FieldType::Hex || run.type == FieldType::HexByte) {
+          value = static_cast<double>(HexCellValue(cell, run.type == FieldType::HexByte));
+        } else {
+          value = static_cast<double>(TextToInt(cell));
+        }
+        double low = 0, high = 0;
+        if (anyOutOfRange || !StoredValueRange(label, layout->kind, index, low, high)) continue;
+        // A value within the range may have been rounded to the decimals it is written with
+        // (a quarter of the largest tank is written whole), and is held as a float.
+        const double slack = 0.5 * std::pow(10.0, -(run.type == FieldType::Real ? DecimalPlaces(cell) : 0));
+        if (value < static_cast<float>(low - slack) || value > static_cast<float>(high + slack)) {
+          outOfRange = {i, cell, RefusedCell::Why::OutOfRange, low, high};
+          anyOutOfRange = true;
         }
       }
     }
   }
-  return false;
+  if (!anyOutOfRange) return false;
+  refused = outOfRange;
+  return true;
 }
 
 bool IsRecordLine(const std::string& lineIn) {

@@ -1,11 +1,13 @@
 // Drawing primitives, colour numbers and metafile fixes.
 #include "framework/drawing.h"
 
+#include <cctype>
 #include <cmath>
 #include <vector>
 
 #include "framework/appinit.h"
 #include "framework/convert.h"
+#include "framework/folders.h"
 #include "platform/cp932.h"
 #include "platform/emf.h"
 #include "platform/files.h"
@@ -20,15 +22,38 @@ TPointMOVE ArcGeometry;
 
 namespace {
 
-void LoadPaletteIfChanged() {
-  if (ColorFileName.empty() || ColorFileName == LoadedColorFile || !FileExists(ColorFileName)) return;
-  std::vector<std::string> lines;
-  if (!ReadTextLines(ColorFileName, lines)) return;
-  for (size_t i = 0; i < Palette.size(); ++i) {
-    const std::string line = i < lines.size() ? lines[i] : std::string();
-    Palette[i] = line.size() > 6 ? static_cast<uint32_t>(TextToInt(line.substr(6, 7))) : 0;
+// One colour value of a palette line (its characters 7 to 13): "$" and hexadecimal digits, or
+// decimal digits, blanks around them, a value within 0 to FFFFFF.
+bool ReadColourValue(const std::string& line, uint32_t& value) {
+  const std::string field = TrimBoth(line.size() > 6 ? line.substr(6, 7) : std::string());
+  const bool hex = !field.empty() && field[0] == '$';
+  const size_t from = hex ? 1 : 0;
+  if (field.size() <= from) return false;
+  for (size_t i = from; i < field.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(field[i]);
+    if (hex ? !std::isxdigit(ch) : !std::isdigit(ch)) return false;
   }
-  LoadedColorFile = ColorFileName;
+  const int64_t v = TextToInt(field);
+  if (v < 0 || v > 0xFFFFFF) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// The 256 entries of a colour file into `palette`; false (palette unchanged) when the file is
+// missing, has fewer than 256 lines or a line whose value does not read.
+bool ReadPaletteFile(const std::string& path, std::array<uint32_t, 256>& palette) {
+  std::vector<std::string> lines;
+  if (!FileExists(path) || !ReadTextLines(path, lines) || lines.size() < palette.size()) return false;
+  std::array<uint32_t, 256> read{};
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (!ReadColourValue(lines[i], read[i])) return false;
+  }
+  palette = read;
+  return true;
+}
+
+void LoadPaletteIfChanged() {
+  if (!ColorFileName.empty() && ColorFileName != LoadedColorFile) LoadPalette();
 }
 
 // Pen colour by number, or the inverting mode for -99.
@@ -41,6 +66,12 @@ void PenColorOrInvert(Canvas& c, int colour) {
 }
 
 }  // namespace
+
+PaletteRead LoadPalette() {
+  LoadedColorFile = ColorFileName;
+  if (ReadPaletteFile(ColorFileName, Palette)) return PaletteRead::Read;
+  return ReadPaletteFile(ColorDir + J(kStandardColorFile), Palette) ? PaletteRead::Standard : PaletteRead::Kept;
+}
 
 uint32_t ColorOf(int n) {
   LoadPaletteIfChanged();

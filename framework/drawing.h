@@ -9,10 +9,11 @@
 // -99 in the line primitives selects the inverting pen mode instead of a colour; the pen
 // keeps that mode afterwards.
 //
-// The palette is read when ColorFileName exists and differs from the file last read: line
-// i + 1 holds entry i in its characters 7 to 13 (TextToInt, so decimal or "$" hexadecimal).
-// A file with fewer than 256 lines gives 0 for the missing entries and still counts as read
-// (it is not read again on every call).
+// The palette is read when ColorFileName differs from the file last read: line i + 1 holds
+// entry i in its characters 7 to 13, decimal or "$" hexadecimal, 0 to FFFFFF. A file that does
+// not read (missing, fewer than 256 lines, a value that is not a number) changes no entry: the
+// palette is then the standard colour file's, and the file still counts as read (it is not
+// read again on every call). LoadPalette tells which happened; start-up says so (appinit.h).
 //
 // All primitives take the canvas first; coordinates are pixels of that canvas.
 #pragma once
@@ -39,6 +40,16 @@ struct TPointMOVE {
   platform::Point start, end;
 };
 extern TPointMOVE ArcGeometry;
+
+// The colour file every installation holds, read in place of one that does not read.
+inline constexpr const char* kStandardColorFile = "標準色.COL";
+enum class PaletteRead {
+  Read,      // the palette is ColorFileName's
+  Standard,  // ColorFileName does not read: the standard colour file's
+  Kept,      // neither reads: the palette is left as it was
+};
+// Reads the palette from ColorFileName now (and remembers it as the file read).
+PaletteRead LoadPalette();
 
 uint32_t ColorOf(int number);
 uint32_t ColorIf(bool flag, int a, int b);

@@ -428,18 +428,53 @@ bool LoadStationRecords(int areaNo, int cityNo, int& stationNo, std::string& not
 // ---------------------------------------------------------------------------------------------
 // Monthly statistics
 
+namespace {
+
+// What a figure of the monthly statistics can physically be, item by item (the months and the
+// year alike): beyond the coldest and hottest, wettest, sunniest and windiest ever measured.
+struct FigureBounds {
+  float low, high;
+};
+constexpr FigureBounds kTemperature{-90, 60};             // °C
+constexpr FigureBounds kHourRadiation{0, 1200};           // kcal/m2h (the solar constant is 1176)
+constexpr FigureBounds kDayRadiation{0, 30000};           // kcal/m2 a day
+constexpr FigureBounds kDegreeDays{0, 40000};             // °C days
+constexpr FigureBounds kItemBounds[kMonthlyItems] = {
+    kTemperature,                                         // mean temperature
+    {0, 30000},                                           // precipitation (mm)
+    {0, 366},                                             // days of precipitation
+    {0, 2000},                                            // largest daily precipitation (mm)
+    {0, 100},                                             // wind speed (m/s)
+    kHourRadiation, kHourRadiation, kHourRadiation,       // global, direct, diffuse radiation
+    kTemperature, kTemperature, kTemperature, kTemperature,  // highest, lowest, extremes
+    kDayRadiation, kDayRadiation, kDayRadiation, kDayRadiation, kDayRadiation,  // on roofs
+    kDayRadiation, kDayRadiation, kDayRadiation, kDayRadiation,                 // on walls
+    {0, 8784},                                            // hours of sunshine
+    {0, 100},                                             // relative humidity (%)
+    kTemperature,                                         // ground temperature
+    kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays,
+    kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays, kDegreeDays,
+};
+
+// A figure outside its bounds is no figure (damaged data): it reads as missing.
+float Bounded(float value, FigureBounds bounds) {
+  return value >= bounds.low && value <= bounds.high ? value : std::numeric_limits<float>::quiet_NaN();
+}
+
+}  // namespace
+
 void DecodeMonthlyRecord(const std::string& bytes, MonthlyStationRecord& record) {
   if (bytes.size() < static_cast<size_t>(kMonthlyRecordBytes)) return;
   size_t length = std::min<size_t>(static_cast<unsigned char>(bytes[18]), 8);
   record.StationName = bytes.substr(19, length);
-  record.Latitude = FloatAt(bytes, 27);
-  record.Longitude = FloatAt(bytes, 31);
-  record.Elevation = FloatAt(bytes, 35);
-  record.Height = FloatAt(bytes, 39);
-  record.HighestTemp = FloatAt(bytes, 43);
-  record.LowestTemp = FloatAt(bytes, 47);
+  record.Latitude = Bounded(FloatAt(bytes, 27), {-90, 90});
+  record.Longitude = Bounded(FloatAt(bytes, 31), {-180, 180});
+  record.Elevation = Bounded(FloatAt(bytes, 35), {-500, 9000});
+  record.Height = Bounded(FloatAt(bytes, 39), {0, 1000});
+  record.HighestTemp = Bounded(FloatAt(bytes, 43), kTemperature);
+  record.LowestTemp = Bounded(FloatAt(bytes, 47), kTemperature);
   for (size_t k = 0; k < kMonthlyItems; ++k)
-    for (size_t m = 0; m < 13; ++m) record.Items[k][m] = FloatAt(bytes, 75 + 52 * k + 4 * m);
+    for (size_t m = 0; m < 13; ++m) record.Items[k][m] = Bounded(FloatAt(bytes, 75 + 52 * k + 4 * m), kItemBounds[k]);
 }
 
 std::string MonthlyDataFileName(const std::string& kind) {
@@ -517,8 +552,11 @@ void ShowStationInfo(StationInfoView& view, int stationNo) {
   const int rows = std::min(static_cast<int>(items.size()), kMonthlyItems);
   for (int row = 1; row <= rows; ++row) {
     const bool oneDecimal = row == 1 || row == 4 || row == 5 || (row >= 9 && row <= 12) || row == 23 || row == 24;
-    const bool converted = UnitSI && ((row >= 6 && row <= 8) || (row >= 13 && row <= 21));
     const std::string& unit = items[row - 1][2];
+    // Radiation is shown in SI only where the unit table names its SI unit: a figure never
+    // stands under a unit it is not in.
+    const bool converted = UnitSI && ((row >= 6 && row <= 8) || (row >= 13 && row <= 21)) &&
+                           !ContainsStr("kcal", UnitSymbolText(unit));
     view.SetCell(0, row, " " + items[row - 1][1]);
     view.SetCell(1, row, converted ? UnitSymbolText(unit) : unit);
     for (int m = 0; m < 13; ++m) {

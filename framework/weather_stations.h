@@ -168,7 +168,9 @@ struct MonthlyStationRecord {
 };
 extern MonthlyStationRecord MonthlyRecord;
 
-// Decodes a 1947-byte record.
+// Decodes a 1947-byte record. A figure outside what it can physically be (a temperature below
+// -90 or above 60 °C, a negative precipitation, radiation or count, anything beyond the largest
+// ever measured) reads as missing (NaN), as an empty figure does.
 void DecodeMonthlyRecord(const std::string& bytes, MonthlyStationRecord& record);
 
 // The monthly statistics file for `kind` (see the algorithm in the source); remembered in

@@ -532,7 +532,7 @@ void TMWDDispFrame::DrawMonthlyChart() {
   if (chartNo_ == 1) {
     // The radiation axis follows the unit system, and all four axes the temperatures drawn
     // (set again only when either changed, so that a wheel shift stays).
-    const double factor = fw::UnitSI ? fw::UnitFactor[6] : 1.0;
+    const double factor = fw::UnitSI && !fw::ContainsStr("kcal", title) ? fw::UnitFactor[6] : 1.0;
     const OverviewReach reach = OverviewReachOf(*c);
     if (factor != radiationFactor_ || reach != overviewReach_) {
       radiationFactor_ = factor;

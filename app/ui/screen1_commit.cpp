@@ -7,6 +7,7 @@
 #include "app/ui/screen1.h"
 #include "app/ui/screen1_util.h"
 #include "framework/calc_state.h"
+#include "framework/calc_store.h"
 #include "framework/input_state.h"
 #include "framework/messages.h"
 #include "framework/weather_stations.h"
@@ -124,9 +125,11 @@ bool THARV1Form::CheckInputRange() {
     RangeError(code, static_cast<double>(low), static_cast<double>(high), 0);
     return false;
   };
+  fw::InputCodeRange range;
+  if (!fw::InputRangeOf(code, range)) return true;
   switch (code) {
     case 2101: {
-      if (!floatRange(0, 10000, 0)) return false;
+      if (!floatRange(range.low, range.high, range.decimals)) return false;
       if (v < fw::GetVV8Value(CalcData, kCatchment, 2)) {
         Refuse(J("〔全屋根面積〕が〔集水面積〕を下回ります。"), true);
         return false;
@@ -134,49 +137,27 @@ bool THARV1Form::CheckInputRange() {
       return true;
     }
     case 2102: {
-      if (!floatRange(0, 10000, 0)) return false;
+      if (!floatRange(range.low, range.high, range.decimals)) return false;
       if (v > fw::GetVV8Value(CalcData, kCatchment, 1)) {
         Refuse(J("〔集水面積〕が〔全屋根面積〕を越えています。"), true);
         return false;
       }
       return true;
     }
-    case 2103:
-      return floatRange(0, 1, 0);
-    case 3101:
-      return intRange(0, 9999999);
     case 4101:
-      return floatRange(0, UsageFieldLimit(1, 99999), 1);
     case 4102:
-      return floatRange(0, UsageFieldLimit(2, 99999), 0);
+      return floatRange(range.low, UsageFieldLimit(code - kUsage, range.high), range.decimals);
     case 4103:
     case 4104:
     case 4105:
     case 4106: {
-      const double limit = UsageFieldLimit(code - kUsage, 50);
-      return floatRange(0, limit, limit == 50 ? 0 : 1);
+      // Within what the daily use's cell holds: a limit below the nominal one shows a decimal.
+      const double limit = UsageFieldLimit(code - kUsage, range.high);
+      return floatRange(range.low, limit, limit == range.high ? range.decimals : 1);
     }
-    case 4107:
-    case 4108:
-    case 4109:
-      return intRange(0, 999999);
-    case 4211:
-    case 4212:
-      return intRange(0, 99999);
-    case 4300:
-      return floatRange(0, 10000, 0);
-    case 4301:
-    case 4302:
-      return floatRange(0, 50, 0);
-    case 5101:
-    case 5102:
-      return floatRange(0, 10, 0);
-    case 9101:
-    case 9102:
-    case 9103:
-      return intRange(0, 999999);
     default:
-      return true;
+      return range.whole ? intRange(static_cast<int64_t>(range.low), static_cast<int64_t>(range.high))
+                         : floatRange(range.low, range.high, range.decimals);
   }
 }
 

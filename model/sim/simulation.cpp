@@ -77,9 +77,10 @@ bool Simulation::ReadRecords(int station) {
     platform::RandomAccessFile* file;
     const std::string* path;
     TDailyWeatherRecord* records;
+    WeatherKind kind;
   };
-  const Source sources[2] = {{&temperatureFile_, &temperaturePath_, temperature_},
-                             {&precipitationFile_, &precipitationPath_, precipitation_}};
+  const Source sources[2] = {{&temperatureFile_, &temperaturePath_, temperature_, WeatherKind::Temperature},
+                             {&precipitationFile_, &precipitationPath_, precipitation_, WeatherKind::Precipitation}};
   for (const Source& src : sources) {
     if (!src.file->ReadAt(offset, bytes.data(), bytes.size())) return ReportReadError(*src.path);
     for (int k = 0; k < kYearCount; ++k) {
@@ -90,6 +91,14 @@ bool Simulation::ReadRecords(int station) {
         // A record of another year: the file does not have the layout the run relies on.
         fw::MsgDialog("<" + *src.path + J(">の観測地点番号") + IntText(station) + J("・") + IntText(year) +
                           J("年のデータが正しくありません。（計算中止）"),
+                      3, 1);
+        return Fail();
+      }
+      // A value no day can have (a damaged file) would be calculated as if it were weather.
+      if (const int day = FirstDayOutOfBounds(record, src.kind)) {
+        fw::MsgDialog("<" + *src.path + J(">の観測地点番号") + IntText(station) + J("・") + IntText(year) + J("年") +
+                          IntText(day) + J("日目の値") + WeatherValueText(record.Values[day - 1], src.kind) +
+                          J("はありえない値です。（計算中止）"),
                       3, 1);
         return Fail();
       }

@@ -42,4 +42,15 @@ int64_t StationsInWeatherFile(int64_t fileSize);
 // Reads one record from kWeatherRecordSize little-endian bytes.
 void DecodeWeatherRecord(const unsigned char* bytes, TDailyWeatherRecord& record);
 
+// What a day's value can physically be: a temperature from -60.00 to 60.00 °C (beyond the
+// coldest and hottest days ever measured), a precipitation from 0 to 1000.0 mm a day (beyond
+// the largest daily total ever measured in Japan). Values outside are damaged data, never a
+// day to calculate.
+enum class WeatherKind { Temperature, Precipitation };
+// The first day of the record's year (1 to 365, or 366 in a leap year) whose value lies outside
+// the bounds of its kind; 0 when every day lies within.
+int FirstDayOutOfBounds(const TDailyWeatherRecord& record, WeatherKind kind);
+// A day's value as text in its unit: "-99.99℃", "-999.9mm" (CP932).
+std::string WeatherValueText(int16_t value, WeatherKind kind);
+
 }  // namespace app

@@ -267,6 +267,35 @@ TEST_F(RunSimulationTest, FailedRunLeavesTheEarlierResultsUntouched) {
          return t.Run();
        },
        [](RunSimulationTest&) { return S(">の観測地点番号2・1990年のデータが正しくありません。"); }},
+      // Values no day can have: a damaged file is never calculated.
+      {"station 2's temperature of 1990 is -99.99 degrees every day",
+       [](RunSimulationTest& t) {
+         simtest::WriteWeatherFiles(
+             t.calDir_, 2, [](int s, int y, int slot) { return s == 2 && y == 1990 ? -9999 : Temperature(s, y, slot); },
+             Precipitation);
+         return t.Run();
+       },
+       [](RunSimulationTest& t) {
+         return t.calDir_ + S("気温(日次).DAT>の観測地点番号2・1990年1日目の値-99.99℃はありえない値です。");
+       }},
+      {"station 2's precipitation of 1983 holds -999.9 mm and letters",
+       [](RunSimulationTest& t) {
+         simtest::WriteWeatherFiles(t.calDir_, 2, Temperature, [](int s, int y, int slot) {
+           return s == 2 && y == 1983 && slot >= 60 ? (slot == 60 ? -9999 : 0x4142) : Precipitation(s, y, slot);
+         });
+         return t.Run();
+       },
+       [](RunSimulationTest& t) {
+         return t.calDir_ + S("降水量(日次).DAT>の観測地点番号2・1983年60日目の値-999.9mmはありえない値です。");
+       }},
+      {"station 2's precipitation of 1995 holds letters",
+       [](RunSimulationTest& t) {
+         simtest::WriteWeatherFiles(t.calDir_, 2, Temperature, [](int s, int y, int slot) {
+           return s == 2 && y == 1995 && slot == 365 ? 0x4142 : Precipitation(s, y, slot);
+         });
+         return t.Run();
+       },
+       [](RunSimulationTest&) { return S("1995年365日目の値1670.6mmはありえない値です。"); }},
       {"the yearly file is read-only",
        [](RunSimulationTest&) {
          platform::SetReadOnly(app::ResultPrefix + "(1981-1995).YER", true);

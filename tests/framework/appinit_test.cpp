@@ -1,6 +1,7 @@
 #include "framework/appinit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "framework/convert.h"
+#include "framework/drawing.h"
 #include "framework/fake_status_bar.h"
 #include "framework/file_names.h"
 #include "framework/folders.h"
@@ -197,6 +199,124 @@ TEST_F(AppInitTest, LastFileRoundTripsThroughRows12To14InStoredForm) {
   rows = RowsOnDisk();
   EXPECT_EQ(rows[12], "C:...");
   EXPECT_EQ(rows[13], S("なし"));
+}
+
+// A settings file that does not read whole is moved aside as it is, said in a dialog, and the
+// program starts from the factory copy; the new settings file is whole again.
+TEST_F(AppInitTest, DamagedSettingsFileIsKeptAsideAndTheFactoryCopyUsed) {
+  std::string shipped;
+  ASSERT_TRUE(platform::ReadFileBytes(SettingsFile(), shipped));
+  auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : shipped) utf16 += std::string(1, ch) + '\0';
+  const std::string rowsMissing = shipped.substr(0, shipped.find("FD["));  // ends after row 14
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut inside row 19", shipped.substr(0, shipped.size() - 50)},
+      {"cut after the header", shipped.substr(0, 16)},
+      {"rows missing", rowsMissing},
+      {"fewer rows declared", "    12" + shipped.substr(6, rowsMissing.size() - 6)},
+      {"CR-only lines", replaceAll(shipped, "\r\n", "\r")},
+      {"UTF-16", utf16},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::WriteFileBytesAtomic(SettingsFile(), c.bytes));
+    platform::RemoveFile(temp.Path("DATA/利用環境(読めない).WIN"));
+    ui.shown.clear();
+    fw::SettingsRows = {};
+    fw::AppInit();
+    ASSERT_FALSE(fw::DialogCancel);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const std::string text = U(ui.shown[0].text);
+    EXPECT_NE(text.find(U(SettingsFile())), std::string::npos) << text;
+    EXPECT_NE(text.find("〔利用環境(読めない).WIN〕として残しました。"), std::string::npos) << text;
+    EXPECT_NE(text.find("〔利用環境.ORG〕の設定で始めます。"), std::string::npos) << text;
+    std::string aside;
+    ASSERT_TRUE(platform::ReadFileBytes(temp.Path("DATA/利用環境(読めない).WIN"), aside));
+    EXPECT_EQ(aside, c.bytes);
+    // The rows of the factory copy, written back whole.
+    const auto rows = RowsOnDisk();
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows[12], "C:...CAL\\HVS\\");
+    EXPECT_EQ(rows[13], "TEST_HVS");
+    EXPECT_EQ(rows[19], S("標準色.COL"));
+    EXPECT_EQ(fw::ColorGroups[0][0], 224);
+  }
+  // A second damaged file does not take the first one's place.
+  ASSERT_TRUE(platform::WriteFileBytesAtomic(SettingsFile(), "    21     1\r\n"));
+  fw::AppInit();
+  std::string first;
+  ASSERT_TRUE(platform::ReadFileBytes(temp.Path("DATA/利用環境(読めない).WIN"), first));
+  EXPECT_EQ(first, "");
+  EXPECT_TRUE(platform::FileExists(temp.Path("DATA/利用環境(読めない2).WIN")));
+}
+
+// A damaged settings file that cannot be moved aside is never written over.
+TEST_F(AppInitTest, DamagedSettingsFileThatCannotBeMovedIsNotWritten) {
+  const std::string cut = "    21     1\r\n    40\r\n      HarvSim";
+  ASSERT_TRUE(platform::WriteFileBytesAtomic(SettingsFile(), cut));
+  const std::string data = temp.native() + "DATA";
+  ASSERT_EQ(::chmod(temp.native().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((data + "/" + "利用環境.WIN").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+  // The superuser may rename anywhere: started as an ordinary user.
+  auto start = [&]() -> int {
+    fw::AppInit();
+    fw::AppDone(temp.Path("CAL/HVS/TEST_HVS.HVS"));
+    if (fw::DialogCancel || ui.shown.size() != 1) return 1;
+    if (U(ui.shown[0].text).find("このファイルは書き換えません。") == std::string::npos) return 2;
+    return fw::SettingsRows[13] == "TEST_HVS" ? 0 : 3;  // started from the factory copy
+  };
+  EXPECT_EQ(testsupport::RunAsOrdinaryUser(start), 0);
+  ::chmod(data.c_str(), 0755);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(SettingsFile(), bytes));
+  EXPECT_EQ(bytes, cut);
+}
+
+// A colour file that does not read is said at start-up; the palette is the standard one.
+TEST_F(AppInitTest, ColourFileThatDoesNotReadIsSaid) {
+  std::string shipped;
+  ASSERT_TRUE(platform::ReadFileBytes(SettingsFile(), shipped));
+  const std::string standard = S("標準色.COL");
+  const std::string bad = S("壊れ色.COL");
+  shipped.replace(shipped.find(std::string(40 - standard.size(), ' ') + standard), 40,
+                  std::string(40 - bad.size(), ' ') + bad);
+  ASSERT_TRUE(platform::WriteFileBytesAtomic(SettingsFile(), shipped));
+  ASSERT_TRUE(platform::WriteFileBytesAtomic(temp.Path("DATA/COLOR/壊れ色.COL"), "    0 $GGGGGG\r\n"));
+  fw::AppInit();
+  ASSERT_FALSE(fw::DialogCancel);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  const std::string text = U(ui.shown[0].text);
+  EXPECT_NE(text.find("壊れ色.COL"), std::string::npos) << text;
+  EXPECT_NE(text.find("色ファイルが読めません。"), std::string::npos) << text;
+  EXPECT_EQ(fw::ColorOf(9), 0x0000FFu);  // red, as the standard file has it
+  EXPECT_EQ(fw::SettingsRows[19], bad);  // the choice itself is kept
+  fw::LoadSettings();                    // said once per file named
+  EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+// A unit table that does not read is said; none of its pairs is taken.
+TEST_F(AppInitTest, UnitTableThatDoesNotReadIsSaid) {
+  const std::string units = temp.Path("DATA/DAT/単位系SIW.DAT");
+  for (const std::string& bytes : {std::string("garbage\r\n"), std::string("     2     2\r\n    16    16\r\n"
+                                                                             "        kcal/m2h            W/m2\r\n")}) {
+    ASSERT_TRUE(platform::WriteFileBytesAtomic(units, bytes));
+    ui.shown.clear();
+    fw::AppInit();
+    ASSERT_FALSE(fw::DialogCancel);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(U(ui.shown[0].text).find("単位系ファイルが読めないので"), std::string::npos);
+    EXPECT_NE(ui.shown[0].text.find(units), std::string::npos);
+    EXPECT_TRUE(fw::UnitNames.empty());
+  }
 }
 
 TEST_F(AppInitTest, RowsWrittenAndReadBack) {

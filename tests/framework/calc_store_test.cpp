@@ -72,6 +72,35 @@ class CalcStoreTest : public testing::Test {
     ui.stepMs = 100;
   }
 
+  // A file to load, and the warning it gives (empty: it loads without one).
+  struct LoadCase {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  };
+  // Loads each case's file over a store: a refused file leaves the store as it was and gives
+  // its warning, naming the file.
+  void ExpectLoads(const std::vector<LoadCase>& cases) {
+    const std::string path = temp.Path("CASE.HVS");
+    for (const LoadCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      WriteBytes(path, c.bytes);
+      fw::CalcData = {Header(), Line("№1000<SS1>", {{25, "keep"}})};
+      const fw::StringList before = fw::CalcData;
+      ui.shown.clear();
+      const bool loaded = fw::LoadInputData(path, fw::CalcData);
+      if (c.message.empty()) {
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(ui.shown.empty());
+        continue;
+      }
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(fw::CalcData, before);
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(U(ui.shown[0].text), c.message + "\r\r" + U(path));
+    }
+  }
+
   testsupport::FakeUi ui;
   testsupport::StatusBarScope status;
   testsupport::TempFolder temp;
@@ -843,12 +872,7 @@ TEST_F(CalcStoreTest, OverlongAndShortRecordsLoadAndSaveWhole) {
 // the file; the store stays as it was.
 TEST_F(CalcStoreTest, FileCutInsideARecordOrWithValuesBeyondNumbersIsRefused) {
   const std::string rec2100 = Line("№2100<VV8>", {{25, "     120     100    0.90"}});
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* message;  // empty: loads
-  };
-  const Case cases[] = {
+  ExpectLoads({
       {"last record cut without its line end", Header() + "\r\n" + rec2100.substr(0, 40),
        "ファイルが記録の途中で終わっています。（読込中止）"},
       {"header cut without its line end", Header().substr(0, 30), "ファイルが記録の途中で終わっています。（読込中止）"},
@@ -858,7 +882,7 @@ TEST_F(CalcStoreTest, FileCutInsideARecordOrWithValuesBeyondNumbersIsRefused) {
        "値<1e300>（№5100<VV8>）が数値の範囲を超えています。（読込中止）"},
       {"a real cell of 1e39 in a record without a header", Line("№3100<NSV4>", {{57, "    1e39"}}) + "\r\n",
        "値<1e39>（№3100<NSV4>）が数値の範囲を超えています。（読込中止）"},
-      {"3.4e38 still fits a float", Header() + "\r\n" + Line("№5100<VV8>", {{25, "  3.4e38"}}) + "\r\n", ""},
+      {"3.4e38 still fits a float", Header() + "\r\n" + Line("№6100<VV8>", {{25, "  3.4e38"}}) + "\r\n", ""},
       {"1e300 in a text record", Header() + "\r\n" + Line("№1000<SS1>", {{25, "1e300"}}) + "\r\n", ""},
       {"a line of damaged bytes among the records",
        Header() + "\r\n" + rec2100 + "\r\n" + std::string("\x88\x01\xfe damaged") + "\r\n",
@@ -869,25 +893,53 @@ TEST_F(CalcStoreTest, FileCutInsideARecordOrWithValuesBeyondNumbersIsRefused) {
        "このファイルは計算ファイルの形式ではありません。（読込中止）"},
       {"an empty file: an empty case", "", ""},
       {"blank lines among the records", Header() + "\r\n\r\n" + rec2100 + "\r\n   \r\n", ""},
+  });
+}
+
+// A value no case can hold is refused on loading, naming the value and its record: a number
+// outside the range screen 1 accepts for it, a number cell that is not a number, a record
+// whose cells do not stand at their columns.
+TEST_F(CalcStoreTest, ValuesNoCaseCanHoldAreRefused) {
+  const std::string title = Line("№1000<SS1>", {{25, "表題"}});
+  const auto file = [&](const std::string& record) { return Header() + "\r\n" + title + "\r\n" + record + "\r\n"; };
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string message;  // empty: loads
   };
-  const std::string path = temp.Path("CASE.HVS");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteBytes(path, c.bytes);
-    fw::CalcData = {Header(), Line("№1000<SS1>", {{25, "keep"}})};
-    const fw::StringList before = fw::CalcData;
-    ui.shown.clear();
-    const bool loaded = fw::LoadInputData(path, fw::CalcData);
-    if (*c.message == 0) {
-      EXPECT_TRUE(loaded);
-      EXPECT_TRUE(ui.shown.empty());
-      continue;
-    }
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(fw::CalcData, before);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(U(ui.shown[0].text), std::string(c.message) + "\r\r" + U(path));
-  }
+  const Case cases[] = {
+      {"a runoff coefficient of 5", Line("№2100<VV8>", {{25, "     120     100    5.00"}}),
+       "値<5.00>（№2100<VV8>）が入力範囲 0 ～ 1 を超えています。"},
+      {"a runoff coefficient of 1", Line("№2100<VV8>", {{25, "     120     100    1.00"}}), ""},
+      {"a negative roof", Line("№2100<VV8>", {{25, "    -120"}}), "値<-120>（№2100<VV8>）が入力範囲 0 ～ 10000 を超えています。"},
+      {"a negative tank", Line("№3100<VV8>", {{25, "    -250    -500   -1000"}}),
+       "値<-250>（№3100<VV8>）が入力範囲 0 ～ 2499999.75 を超えています。"},
+      {"the largest tanks, written whole", Line("№3100<VV8>", {{25, " 2500000 5000000 999999914999999"
+                                                                        "19999998299999973999999649999995"}}), ""},
+      {"a negative daily use", Line("№4100<VV8>", {{25, "     4.0       1     2.0    10.0     3.0     4.0       0   -1000"}}),
+       "値<-1000>（№4100<VV8>）が負の値です。"},
+      {"a negative sprinkling", Line("№4100<WW8>", {{25, "    -100"}}), "値<-100>（№4100<WW8>）が入力範囲 0 ～ 999999 を超えています。"},
+      {"a negative month of use", Line("№9101<HH12>", {{25, "   64   64-  64"}}), "値<-  64>（№9101<HH12>）は数値ではありません。"},
+      {"a snow temperature of 11", Line("№5100<VV8>", {{25, "    11.0     0.5"}}),
+       "値<11.0>（№5100<VV8>）が入力範囲 0 ～ 10 を超えています。"},
+      {"NaN", Line("№2100<VV8>", {{25, "     NaN"}}), "値<NaN>（№2100<VV8>）は数値ではありません。"},
+      {"inf", Line("№5100<VV8>", {{25, "     3.0     inf"}}), "値<inf>（№5100<VV8>）は数値ではありません。"},
+      {"abc in an integer cell", Line("№1100<NN8>", {{25, "     abc"}}), "値<abc>（№1100<NN8>）は数値ではありません。"},
+      {"a hexadecimal cell that is not", Line("№9102<HH12>", {{25, "   6G"}}), "値<6G>（№9102<HH12>）は数値ではありません。"},
+      // An 11-digit value pushes the cells after it out of their columns.
+      {"an 11-digit value", Line("№2100<VV8>", {{25, "12345678901     100    0.90"}}),
+       "値<100    0>（№2100<VV8>）は数値ではありません。"},
+      {"a sign alone", Line("№2100<VV8>", {{25, "       -"}}), "値<->（№2100<VV8>）は数値ではありません。"},
+      // A not-a-number anywhere is named before a value out of range.
+      {"values out of range and not a number", Line("№2100<VV8>", {{25, "     120     100    5.00     x"}}),
+       "値<x>（№2100<VV8>）は数値ではありません。"},
+      {"a value of a record screen 1 does not write", Line("№6100<VV8>", {{25, "   -5.00"}}), ""},
+      {"blank cells and exponents", Line("№2100<VV8>", {{25, "                 9.0e-1"}}), ""},
+  };
+  std::vector<LoadCase> loads;
+  for (const Case& c : cases)
+    loads.push_back({c.what, file(c.record), c.message.empty() ? std::string() : c.message + "（読込中止）"});
+  ExpectLoads(loads);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "framework/appinit.h"
 #include "framework/drawing.h"
+#include "framework/folders.h"
 #include "platform/dc_trace.h"
 #include "platform/emf.h"
 #include "platform/emf_recorder.h"
@@ -90,12 +91,46 @@ TEST_F(ColorTest, PaletteIsReadAgainOnlyWhenTheFileNameChanges) {
   EXPECT_EQ(ColorOf(2), 0x020000u);
 }
 
-TEST_F(ColorTest, ShortColourFileFillsTheRestWithBlackAndIsRemembered) {
-  ColorFileName = WriteColorFile(tmp_, "short.COL", 10, Ramp);
-  EXPECT_EQ(ColorOf(9), 0x090909u);
-  EXPECT_EQ(ColorOf(10), 0u);
-  EXPECT_EQ(ColorOf(200), 0u);
-  EXPECT_EQ(LoadedColorFile, ColorFileName);
+// A colour file that does not read changes no entry: the palette is the standard file's (or,
+// without one, stays as it was), and the file is not read again on every call.
+TEST_F(ColorTest, ColourFileThatDoesNotReadGivesTheStandardPalette) {
+  const std::string savedDir = ColorDir;
+  ColorDir = tmp_.inside();
+  WriteColorFile(tmp_, kStandardColorFile, 256, Ramp);
+  std::vector<std::string> notHex(256, "    0 $0000FF");
+  notHex[7] = "    7 $GGGGGG";
+  std::vector<std::string> negative(256, "    0 $0000FF");
+  negative[3] = "    3 -000001";
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"short.COL", std::vector<std::string>(10, "    0 $0000FF")},
+      {"empty.COL", {}},
+      {"nothex.COL", notHex},
+      {"blank.COL", std::vector<std::string>(256, "    0")},
+      {"negative.COL", negative},
+  };
+  for (const auto& c : cases) {
+    Palette.fill(0);
+    ColorFileName = tmp_.Path(c.name);
+    ASSERT_TRUE(platform::WriteTextLinesAtomic(ColorFileName, c.lines));
+    EXPECT_EQ(LoadPalette(), PaletteRead::Standard) << c.name;
+    EXPECT_EQ(ColorOf(9), 0x090909u) << c.name;
+    EXPECT_EQ(ColorOf(255), 0xFFFFFFu) << c.name;
+    EXPECT_EQ(LoadedColorFile, ColorFileName) << c.name;
+  }
+  // Decimal values read as well.
+  ColorFileName = tmp_.Path("decimal.COL");
+  ASSERT_TRUE(platform::WriteTextLinesAtomic(ColorFileName, std::vector<std::string>(256, "    0   255")));
+  EXPECT_EQ(LoadPalette(), PaletteRead::Read);
+  EXPECT_EQ(ColorOf(9), 255u);
+  // Without a standard file the palette stays as it was.
+  ASSERT_TRUE(platform::RemoveFile(tmp_.Path(kStandardColorFile)));
+  ColorFileName = tmp_.Path("short.COL");
+  EXPECT_EQ(LoadPalette(), PaletteRead::Kept);
+  EXPECT_EQ(ColorOf(9), 255u);
+  ColorDir = savedDir;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -409,8 +411,11 @@ std::string MonthlyFileBytes(int records) {
     put(39, 10.5f);
     put(43, 38.2f);
     put(47, -6.4f);
+    // Temperatures (items 1, 9-12, 24) r + m degrees, every other item r x 100 + m.
+    const auto temperature = [](int r) { return r == 1 || (r >= 9 && r <= 12) || r == 24; };
     for (int r = 1; r <= kMonthlyItems; ++r)
-      for (int m = 0; m < 13; ++m) put(75 + 52 * (r - 1) + 4 * m, static_cast<float>(r * 100 + m));
+      for (int m = 0; m < 13; ++m)
+        put(75 + 52 * (r - 1) + 4 * m, static_cast<float>(temperature(r) ? r + m : r * 100 + m));
     bytes += rec;
   }
   return bytes;
@@ -455,7 +460,7 @@ TEST_F(WeatherStationsTest, MonthlyRecordReader) {
   EXPECT_EQ(MonthlyRecord.StationName, "ST2");
   EXPECT_FLOAT_EQ(MonthlyRecord.Latitude, 2.5f);
   EXPECT_FLOAT_EQ(MonthlyRecord.LowestTemp, -6.4f);
-  EXPECT_FLOAT_EQ(MonthlyRecord.Items[0][0], 100.0f);
+  EXPECT_FLOAT_EQ(MonthlyRecord.Items[0][0], 1.0f);
   EXPECT_FLOAT_EQ(MonthlyRecord.Items[35][12], 3612.0f);
 
   // Outside 1..StationCount nothing is read; the previous record stays.
@@ -494,17 +499,26 @@ TEST_F(WeatherStationsTest, ShowStationInfoFillsLabelsAndGrid) {
   EXPECT_EQ(U(view.texts.FileName), "ファイル：" + U(MonthlyFile));
   EXPECT_EQ(U(view.Cell(0, 1)), " 平均気温");
   EXPECT_EQ(U(view.Cell(1, 1)), "℃");
-  EXPECT_EQ(view.Cell(2, 1), " 100.0");  // item 1: one decimal
+  EXPECT_EQ(view.Cell(2, 1), "   1.0");  // item 1: one decimal
   EXPECT_EQ(view.Cell(14, 2), "   212");  // item 2, the year: none
   EXPECT_EQ(view.Cell(2, 6), "   600");
   EXPECT_EQ(view.cells.count(std::make_pair(0, 7)), 0u);
   EXPECT_EQ(ui.cursorShape, platform::CursorShape::Default);
 
-  // SI units: item 6 is converted.
+  // SI units: item 6 is converted, its unit named by the unit table.
+  const auto installedNames = UnitNames;
+  UnitNames = {{"x100kcal", "x100Wh"}};
   SetUnitSystem(S("ＳＩ単位"));
   ShowStationInfo(view, 4);
   EXPECT_EQ(view.Cell(2, 6), FloatToTextDigits(600.0f * UnitFactor[6], 6, 0));
-  EXPECT_EQ(view.Cell(2, 1), " 100.0");
+  EXPECT_EQ(view.Cell(2, 1), "   1.0");
+  // Without an SI name for its unit (a unit table that did not read) a figure stays in the
+  // unit it is labelled with.
+  UnitNames.clear();
+  ShowStationInfo(view, 4);
+  EXPECT_EQ(view.Cell(2, 6), "   600");
+  EXPECT_NE(view.Cell(1, 6).find("kcal"), std::string::npos);
+  UnitNames = installedNames;
   SetUnitSystem(S("工学単位"));
 }
 
@@ -530,6 +544,68 @@ TEST_F(WeatherStationsTest, ShowStationInfoLeavesMissingValuesBlank) {
     EXPECT_EQ(view.Cell(col, 2), "") << col;
   }
   EXPECT_EQ(view.Cell(5, 2), "   203");
+}
+
+// A figure outside what it can physically be is "no data", as a missing one is; the figures
+// around it stay.
+TEST_F(WeatherStationsTest, MonthlyFiguresOutsidePhysicalBoundsAreNoData) {
+  std::string bytes = MonthlyFileBytes(1);
+  const auto item = [](int r, int m) { return static_cast<size_t>(75 + 52 * (r - 1) + 4 * m); };
+  const struct {
+    const char* what;
+    size_t at;
+    float value;
+  } cases[] = {
+      {"a temperature of -500", item(1, 0), -500.0f},
+      {"a precipitation of 1e30", item(2, 1), 1e30f},
+      {"a negative precipitation", item(2, 12), -1.0f},
+      {"an infinite radiation", item(13, 3), std::numeric_limits<float>::infinity()},
+      {"a humidity of 101 %", item(23, 4), 101.0f},
+      {"a lowest temperature of -99.99", 47, -99.99f},
+      {"a latitude of 1e30", 27, 1e30f},
+  };
+  for (const auto& c : cases) PutFloat(bytes, c.at, c.value);
+  MonthlyStationRecord r;
+  DecodeMonthlyRecord(bytes, r);
+  EXPECT_TRUE(std::isnan(r.Items[0][0]));
+  EXPECT_TRUE(std::isnan(r.Items[1][1]));
+  EXPECT_TRUE(std::isnan(r.Items[1][12]));
+  EXPECT_TRUE(std::isnan(r.Items[12][3]));
+  EXPECT_TRUE(std::isnan(r.Items[22][4]));
+  EXPECT_TRUE(std::isnan(r.LowestTemp));
+  EXPECT_TRUE(std::isnan(r.Latitude));
+  EXPECT_FLOAT_EQ(r.Items[0][1], 2.0f);
+  EXPECT_FLOAT_EQ(r.Items[1][0], 200.0f);
+  EXPECT_FLOAT_EQ(r.HighestTemp, 38.2f);
+}
+
+// Every figure of every installed station lies within the bounds: none of them is lost.
+TEST_F(WeatherStationsTest, InstalledMonthlyFiguresAreAllWithinBounds) {
+  // The installed monthly file is built beside the programs.
+  std::string bytes;
+  const std::string installed = testsupport::BinDir() + "/WCD/JPN_MONT.DAT";
+  if (!std::filesystem::exists(installed)) GTEST_SKIP() << "no installed monthly file: " << installed;
+  ASSERT_TRUE(platform::ReadFileBytes(platform::ToInsidePath(installed).value_or(""), bytes));
+  ASSERT_EQ(bytes.size() % kMonthlyRecordBytes, 0u);
+  ASSERT_GE(bytes.size() / kMonthlyRecordBytes, 815u);
+  int figures = 0;
+  for (size_t at = 0; at < bytes.size(); at += kMonthlyRecordBytes) {
+    const std::string rec = bytes.substr(at, kMonthlyRecordBytes);
+    MonthlyStationRecord r;
+    DecodeMonthlyRecord(rec, r);
+    for (int k = 0; k < kMonthlyItems; ++k)
+      for (int m = 0; m < 13; ++m) {
+        uint32_t bits = 0;
+        for (int b = 3; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(rec[75 + 52 * k + 4 * m + b]);
+        const float raw = std::bit_cast<float>(bits);
+        if (std::isnan(raw)) continue;
+        ++figures;
+        ASSERT_FALSE(std::isnan(r.Items[k][m])) << "record " << at / kMonthlyRecordBytes << " item " << k + 1 << " " << raw;
+      }
+    EXPECT_FALSE(std::isnan(r.Latitude));
+    EXPECT_FALSE(std::isnan(r.Elevation));
+  }
+  EXPECT_GT(figures, 300000);
 }
 
 // The installed tables of the weather items agree with each other and with the monthly file.
