@@ -148,7 +148,7 @@ std::string UpperCaseJ(const std::string& text);
 // when byte n is a lead byte) and `rest` the remainder.
 void SplitAtBytes(const std::string& text, int n, std::string& first, std::string& rest);
 
-// Plain byte-string search and edit routines.
+// Search and edit routines; they work on characters (a trail byte never counts as ASCII).
 bool ContainsStr(const std::string& sub, const std::string& text);
 std::string ReplaceFirst(const std::string& oldText, const std::string& newText, const std::string& text);
 // Every occurrence, scanning left to right past each replacement, so it terminates when the
@@ -161,7 +161,7 @@ std::string TextBefore(const std::string& text, const std::string& separator);
 // `piece` over the text at 1-based `position` (the text grows when the piece runs past its end;
 // a position below 1 counts as 1, one beyond the end appends).
 std::string OverwriteAt(const std::string& text, int position, const std::string& piece);
-// Every byte oldCh becomes newCh; newCh == 0 deletes them.
+// Every single-byte character oldCh becomes newCh; newCh == 0 deletes them.
 std::string ReplaceChar(const std::string& text, char oldCh, char newCh);
 // Deletes every ",".
 std::string StripChar(const std::string& text);
@@ -172,7 +172,7 @@ std::string TrimBoth(const std::string& text);
 std::string StripLabelPrefix(const std::string& text);
 int CountChars(const std::string& text, const std::string& set);
 bool HasOnlyChars(const std::string& text, const std::string& set);
-// True when any byte of the text is in the set; "a..b" stands for every byte from a to b.
+// True when any character of the text is in the set; "a..b": every single-byte one a to b.
 bool HasCharsOf(const std::string& text, const std::string& set);
 // The integer before ":"; 0 unless the text has at least 4 bytes and ":" at position 3, 4 or 5.
 int HourOfTimeText(const std::string& text);

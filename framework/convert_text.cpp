@@ -1,4 +1,5 @@
-// Double-byte-safe cutting of CP932 text and the plain byte-string search and edit routines.
+// Double-byte-safe cutting of CP932 text and the search and edit routines, which work on
+// characters (see convert.h).
 #include <algorithm>
 
 #include "framework/convert.h"
@@ -29,6 +30,27 @@ int64_t DigitsValue(const std::string& digits) {
     value = value * 10 + d;
   }
   return value;
+}
+
+// The length of the character that begins at byte i (2 for a lead byte with its trail).
+size_t CharLength(const std::string& text, size_t i) {
+  return platform::IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
+// Whether `set` holds the character of `length` bytes that begins at byte i of `text`.
+bool SetHoldsChar(const std::string& set, const std::string& text, size_t i, size_t length) {
+  for (size_t k = 0; k < set.size(); k += CharLength(set, k))
+    if (CharLength(set, k) == length && set.compare(k, length, text, i, length) == 0) return true;
+  return false;
+}
+
+// Calls `visit(i, length)` for every character of `text` until it returns false; the result
+// tells whether every call returned true.
+template <typename Visit>
+bool EveryChar(const std::string& text, Visit visit) {
+  for (size_t i = 0; i < text.size(); i += CharLength(text, i))
+    if (!visit(i, CharLength(text, i))) return false;
+  return true;
 }
 
 // The most numbers a number list holds.
@@ -89,11 +111,27 @@ void SplitAtBytes(const std::string& text, int n, std::string& first, std::strin
 // ---------------------------------------------------------------------------------------------
 // Search and edit
 
-bool ContainsStr(const std::string& sub, const std::string& text) { return text.find(sub) != std::string::npos; }
+namespace {
+
+// Position of the first occurrence of `sub` in `text` at or after byte `from` that begins a
+// character; npos when there is none (an empty `sub` is found at `from`). `from` is 0 or a
+// byte that begins a character (for example the end of an earlier occurrence).
+size_t FindJ(const std::string& text, const std::string& sub, size_t from = 0) {
+  if (sub.empty()) return from <= text.size() ? from : std::string::npos;
+  for (size_t i = from; i < text.size(); i += CharLength(text, i)) {
+    if (text.size() - i < sub.size()) break;
+    if (text.compare(i, sub.size(), sub) == 0) return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+bool ContainsStr(const std::string& sub, const std::string& text) { return FindJ(text, sub) != std::string::npos; }
 
 std::string ReplaceFirst(const std::string& oldText, const std::string& newText, const std::string& text) {
   if (oldText.empty()) return text;
-  const size_t at = text.find(oldText);
+  const size_t at = FindJ(text, oldText);
   if (at == std::string::npos) return text;
   std::string out = text;
   out.replace(at, oldText.size(), newText);
@@ -112,7 +150,7 @@ std::string ReplaceAll(const std::string& oldText, const std::string& newText, c
     std::string out;
     size_t from = 0;
     bool replaced = false;
-    for (size_t at = current.find(oldText); at != std::string::npos; at = current.find(oldText, from)) {
+    for (size_t at = FindJ(current, oldText); at != std::string::npos; at = FindJ(current, oldText, from)) {
       out.append(current, from, at - from);
       out += newText;
       from = at + oldText.size();
@@ -121,14 +159,14 @@ std::string ReplaceAll(const std::string& oldText, const std::string& newText, c
     if (!replaced) return current;
     out.append(current, from, std::string::npos);
     current = std::move(out);
-    if (newText.size() >= oldText.size() || current.find(oldText) == std::string::npos) return current;
+    if (newText.size() >= oldText.size() || FindJ(current, oldText) == std::string::npos) return current;
   }
 }
 
 std::string DeleteSubstring(const std::string& sub, const std::string& text) { return ReplaceFirst(sub, "", text); }
 
 std::string TextBefore(const std::string& text, const std::string& separator) {
-  const size_t at = separator.empty() ? std::string::npos : text.find(separator);
+  const size_t at = separator.empty() ? std::string::npos : FindJ(text, separator);
   return at == std::string::npos ? text : text.substr(0, at);
 }
 
@@ -142,12 +180,13 @@ std::string OverwriteAt(const std::string& text, int position, const std::string
 std::string ReplaceChar(const std::string& text, char oldCh, char newCh) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c != oldCh)
-      out += c;
+  EveryChar(text, [&](size_t i, size_t length) {
+    if (length != 1 || text[i] != oldCh)
+      out.append(text, i, length);
     else if (newCh != 0)
       out += newCh;
-  }
+    return true;
+  });
   return out;
 }
 
@@ -175,23 +214,28 @@ std::string StripLabelPrefix(const std::string& text) {
 }
 
 int CountChars(const std::string& text, const std::string& set) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [&](char c) { return set.find(c) != std::string::npos; }));
+  int count = 0;
+  EveryChar(text, [&](size_t i, size_t length) {
+    if (SetHoldsChar(set, text, i, length)) ++count;
+    return true;
+  });
+  return count;
 }
 
 bool HasOnlyChars(const std::string& text, const std::string& set) {
-  return std::all_of(text.begin(), text.end(), [&](char c) { return set.find(c) != std::string::npos; });
+  return EveryChar(text, [&](size_t i, size_t length) { return SetHoldsChar(set, text, i, length); });
 }
 
 bool HasCharsOf(const std::string& text, const std::string& set) {
   if (set.size() == 4 && set.compare(1, 2, "..") == 0) {
     const unsigned char low = static_cast<unsigned char>(set[0]);
     const unsigned char high = static_cast<unsigned char>(set[3]);
-    return std::any_of(text.begin(), text.end(), [&](char c) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      return u >= low && u <= high;
+    return !EveryChar(text, [&](size_t i, size_t length) {
+      const unsigned char u = static_cast<unsigned char>(text[i]);
+      return length != 1 || u < low || u > high;
     });
   }
-  return std::any_of(text.begin(), text.end(), [&](char c) { return set.find(c) != std::string::npos; });
+  return !EveryChar(text, [&](size_t i, size_t length) { return !SetHoldsChar(set, text, i, length); });
 }
 
 int HourOfTimeText(const std::string& text) {

@@ -1,3 +1,10 @@
+// Names and paths (file_names.h). Two rules beyond the header's:
+// - Folder names are Linux folders: dots, blanks and Japanese are ordinary characters in them
+//   (IsValidFileName forbids in a folder level only the nine characters without the full stop),
+//   and the dot rules (a file name without '.' counting as one without extension, one or four
+//   dots, no name beginning with '.') apply to the file name alone.
+// - Every check and search of a name works on characters (framework/convert.h): the trail byte
+//   of a double-byte character is never taken for '\', '|' or any other ASCII character.
 #include "framework/file_names.h"
 
 #include <map>
@@ -27,6 +34,9 @@ namespace {
 
 constexpr const char* kDriveForbidden = "*?\"<>|;/.";
 constexpr const char* kNameForbidden = "*?\"<>|;/.:";
+// Folder names are Linux folders: a dot is an ordinary character there ("john.doe",
+// ".local", "harvsim-1.2"); the dot rules are the file name's own.
+constexpr const char* kFolderForbidden = "*?\"<>|;/:";
 constexpr const char* kExtForbidden = "*?\"<>|;/:";
 constexpr int kMaxFolderLevels = 8;
 
@@ -221,7 +231,7 @@ void SplitFileName(const std::string& pathIn) {
 void FileSplit_All(const std::string& pathIn, std::array<std::string, 9>& levels, int& count, std::string& ext,
                    std::string& baseName, std::string& drive) {
   std::string path = pathIn;
-  if (path.find('.') == std::string::npos) path += "*.";
+  if (NamePart(path).find('.') == std::string::npos) path += "*.";
   SplitFileName(path);
   for (auto& l : levels) l.clear();
   count = 0;
@@ -371,7 +381,7 @@ bool FileDateText(const std::string& path, int64_t& dateTime, std::string& text)
 bool IsValidFileName(const std::string& pathIn, bool showMessage) {
   std::string path = pathIn;
   if (path.size() < 2 || path[1] != ':') path = "C:\\" + path;
-  if (path.find('.') == std::string::npos) path += "$.$";
+  if (NamePart(path).find('.') == std::string::npos) path += "$.$";
   std::array<std::string, 9> levels;
   int count = 0;
   std::string ext, baseName, drive;
@@ -387,20 +397,20 @@ bool IsValidFileName(const std::string& pathIn, bool showMessage) {
   };
   if (HasCharsOf(levels[0], kDriveForbidden)) return reject("ドライブ名", kDriveForbidden);
   for (int i = 1; i <= count; ++i)
-    if (HasCharsOf(levels[i], kNameForbidden)) return reject("ディレクトリ名", kNameForbidden);
+    if (HasCharsOf(levels[i], kFolderForbidden)) return reject("ディレクトリ名", kFolderForbidden);
   if (HasCharsOf(baseName, kNameForbidden)) return reject("名前部分", kNameForbidden);
   if (HasCharsOf(ext.size() > 1 ? ext.substr(1) : std::string(), kExtForbidden)) return reject("拡張子名", kExtForbidden);
 
-  int colons = 0, dots = 0;
-  for (char c : expanded) {
-    if (c == ':') ++colons;
-    if (c == '.') ++dots;
-  }
-  bool ok = colons == 1 && (dots == 1 || dots == 4);
+  // One ":" in the whole path (the drive's); the dots are counted in the file name only, and
+  // only the file name may not begin with one.
+  const std::string name = NamePart(expanded);
+  const int colons = CountChars(expanded, ":");
+  const int dots = CountChars(name, ".");
+  bool ok = colons == 1 && (dots == 1 || dots == 4) && (name.empty() || name[0] != '.');
   auto delims = DelimiterPositions(expanded);
   if (delims.empty()) ok = false;
   for (size_t d : delims) {
-    if (d + 1 < expanded.size() && (expanded[d + 1] == '\\' || expanded[d + 1] == '.')) ok = false;
+    if (d + 1 < expanded.size() && expanded[d + 1] == '\\') ok = false;
   }
   if (!ok && showMessage) MsgDialog(J("ファイル名 ： ") + pathIn + "\r\r" + J("ファイル名が正しくありません。"), 3, 1);
   return ok;

@@ -62,7 +62,7 @@ std::string ResultRegistryName();
 // ---- Paths
 // Drops a "label:" prefix, expands "...", sets the current-file parts. An empty path clears them.
 void SplitFileName(const std::string& path);
-// A path without '.' gets "*." appended; after SplitFileName the folder is cut at each '\'
+// A file name without '.' gets "*." appended; after SplitFileName the folder is cut at each '\'
 // into levels: levels[0] the drive, levels[1..8] the folders, count the number of folder
 // levels. More than 8 levels: a warning, and only the first 8 are kept.
 void FileSplit_All(const std::string& path, std::array<std::string, 9>& levels, int& count, std::string& ext,

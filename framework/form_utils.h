@@ -3,9 +3,18 @@
 // header lines, then one row per line: 19 bytes of date and time, then value cells 7 bytes
 // wide, the first at byte 20). The widget side is framework/ui/form_utils.h.
 //
+// A value that needs more than 7 bytes is written whole with one blank in front of it (see
+// model/sim/result_text.h), so such a line is longer than 19 + 7 x its column count. The
+// second header line declares the column count ("   CH01   CH02 ..."); a line of exactly that
+// length is read as 7-byte cells, and a longer one is split into exactly that many fields,
+// each a 7-byte cell (blanks, then the value, no blank after it) or a blank followed by a
+// value of 8 or more bytes. Of the splits that fit, the one with the fewest wide fields is
+// taken (a line of 7-byte cells never reads as wide fields). A line that cannot be split so,
+// or a table that declares no count, is read as 7-byte cells as far as they go.
+//
 // Decisions kept on purpose:
-// - Day-table cells are read 7 bytes whole ("2000.00", "15000.0"), and the record keeps the
-//   values as real numbers (a temperature keeps its decimal).
+// - Day-table cells are read whole ("2000.00", "15000.0", "15000000"), and the record keeps
+//   the values as real numbers (a temperature keeps its decimal).
 // - ColumnStats starts its minimum and maximum from the first value and gives zeros for an
 //   empty range.
 // - Table indexes outside the table are skipped, never read.
@@ -56,11 +65,18 @@ struct TDayRecord {
 };
 
 void InitDayRecord(TDayRecord& record);
+// The number of value columns the second header line of a day table declares (the "CH"
+// marks of ChannelHeaderText); 0 when there is no such line or it declares none.
+int DayTableColumns(const std::vector<std::string>& lines);
+// The value fields of a day-table line (from byte 20), each as its text without the blank
+// that sets a wide field apart: a 7-byte cell, or the whole text of a widened value.
+// `columns` is DayTableColumns of the table (0 when unknown). At most kDayMaxValues fields.
+std::vector<std::string> DayFields(const std::string& line, int columns);
 // Row n (from 1) is line n + 3. Row 1 clears `count` and the record first. True when the row
 // exists and its line is a data line (at least 27 bytes, a blank at byte 11): `count` becomes
 // the number of value cells (at most 99) and the record is filled.
 bool ReadDayRow(const std::vector<std::string>& lines, int n, int& count, TDayRecord& record);
-// The 7-byte cell of column c (from 1) of row r as a number; 0 when empty or absent.
+// The field of column c (from 1) of row r (DayFields) as a number; 0 when empty or absent.
 double ReadTableCell(const std::vector<std::string>& lines, int col, int row);
 // Sum, mean, maximum and minimum of column `col` over rows first..last (all zero when last <
 // first).

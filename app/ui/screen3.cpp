@@ -1081,7 +1081,11 @@ bool THARV3Form::SaveGraphFromImage(fw::TImageEx* image, bool frequencyChart) {
     }
     fw::MsgDialog(J("グラフを保存しました。"), 1, 1);
   }
-  fw::ShowStatus(J("〔グラフ保存完了〕") + fw::AbbreviatePath(savedFile));
+  // The status names the files written, and only those.
+  std::string written;
+  if (choice.metafile) written = fw::AbbreviatePath(savedFile);
+  if (choice.bitmap) written += (written.empty() ? "" : " ") + fw::AbbreviatePath(fw::ChangeFileExt(savedFile, ".BMP"));
+  fw::ShowStatus(J("〔グラフ保存完了〕") + written);
   UpdateCommandStates();
   return true;
 }

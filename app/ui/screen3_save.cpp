@@ -23,6 +23,7 @@ bool AskPictureSave(fw::TImageEx* image, const std::string& proposed, PictureSav
   if (!saved) return false;
   choice.path = fw::ChangeFileExt(fw::SavePath, ".EMF");
   choice.metafile = fw::MetafileChosen;
+  choice.bitmap = fw::BitmapChosen;
   return true;
 }
 

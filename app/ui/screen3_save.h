@@ -14,6 +14,7 @@ namespace app {
 struct PictureSaveChoice {
   std::string path;       // the metafile name the user confirmed (extension ".EMF")
   bool metafile = true;   // the metafile format was ticked: the caller writes the metafile
+  bool bitmap = false;    // the dialog wrote the picture as `path` with ".BMP"
 };
 
 // Opens the picture save dialog modally for `image` (the picture it previews and may save as a

@@ -19,6 +19,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "platform/mbcs.h"
 #include "platform/path.h"
 #include "platform/qt/dc_qt.h"
 #include "platform/qt/picture_qt.h"
@@ -37,6 +38,7 @@ fw::TImageEx* CurrentPicture = nullptr;
 ChartSource* CurrentChart = nullptr;
 bool MakingReportMetafiles = false;
 bool MetafileChosen = false;
+bool BitmapChosen = false;
 
 std::function<std::optional<std::string>(const std::string&, const std::string&)> TGRSVForm::BrowseHook;
 
@@ -113,9 +115,16 @@ int SaveKindOf(const std::string& kindText) {
 }
 
 std::string ChangeFileExt(const std::string& path, const std::string& ext) {
-  const size_t slash = path.find_last_of("\\:");
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+  // The last '.' after the last separator, found character by character (a trail byte 0x5C is
+  // no separator).
+  size_t dot = std::string::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '\\' || c == ':') dot = std::string::npos;
+    if (c == '.') dot = i;
+    if (platform::IsCp932LeadByte(static_cast<unsigned char>(c))) ++i;
+  }
+  if (dot == std::string::npos) return path + ext;
   return path.substr(0, dot) + ext;
 }
 
@@ -387,10 +396,21 @@ void TGRSVForm::ShowPath() {
   EDIT1->setToolTip(platform::ToQString(SavePath));
 }
 
-void TGRSVForm::CommitName(const std::string& text) {
+void TGRSVForm::CommitName(const std::string& typed) {
   if (committing_) return;
   committing_ = true;
-  if (!fw::IsValidFileName(text, true)) {
+  // A name typed without a folder belongs in the folder the dialog shows.
+  std::string text = fw::TrimBoth(typed);
+  const bool hasFolder = (text.size() >= 2 && text[1] == ':') || fw::ContainsStr("\\", text);
+  if (!hasFolder && !text.empty()) {
+    fw::SplitFileName(SavePath);
+    text = fw::FileDir + text;
+  }
+  fw::SplitFileName(text);
+  if (fw::TrimBoth(fw::FileBaseName).empty()) {
+    fw::MsgDialog(J("ファイル名 ： ") + typed + "\r\r" + J("ファイル名が正しくありません。"), 3, 1);
+    fw::ShowErrorStatus(J("保存ファイル名が正しくありません。"));
+  } else if (!fw::IsValidFileName(text, true)) {
     fw::ShowErrorStatus(J("保存ファイル名が正しくありません。"));
   } else {
     const std::string path = fw::NormalizePath(text);
@@ -487,11 +507,13 @@ void TGRSVForm::BBTN1Click() {
     if (ok && !Silent()) fw::MsgDialog(J("〔イメージ画像〕を保存しました。"), 1, 1);
   } else if (SaveKind == 2) {
     MetafileChosen = CBTN2_1->isChecked();
+    BitmapChosen = CBTN2_2->isChecked();
     if (CBTN2_2->isChecked()) {
       ok = SaveImageAsBmpJpg(CurrentPicture->Picture(), SavePath, true, false, &error);
     }
   } else if (SaveKind == 3) {
     MetafileChosen = CBTN2_1->isChecked();
+    BitmapChosen = CBTN2_2->isChecked();
     if (CBTN2_1->isChecked()) {
       ok = WriteThroughTemp(SavePath, [](const std::string& t) { return CurrentChart->WriteMetafileFile(t); }, &error);
     }

@@ -63,8 +63,10 @@ extern std::string GivenSavePath;     // the file name given by the caller
 extern fw::TImageEx* CurrentPicture;  // kinds 1 and 2, set by the caller
 extern ChartSource* CurrentChart;     // kind 3, set by the caller
 extern bool MakingReportMetafiles;    // silent mode
-// After a confirmed save of kind 2 or 3: whether the enhanced metafile was asked for.
+// After a confirmed save of kind 2 or 3: whether the enhanced metafile and whether the bitmap
+// (SavePath with ".BMP") were asked for.
 extern bool MetafileChosen;
+extern bool BitmapChosen;
 
 // File-format names 0..4: "なし", "ビットマップ", "ＪＰＥＧ", "アイコン", "拡張メタ" (CP932).
 std::string SaveFormatName(int index);
@@ -132,7 +134,9 @@ class TGRSVForm : public QDialog {
   void UpdateControls();
   void LoadPreview();
   void ShowPath();
-  // Commits a typed or browsed name (see the dialog's description).
+  // Commits a typed or browsed name: a name without a folder is taken in the folder of the
+  // current file name; a blank name (nothing before the extension) is refused with a message,
+  // as an invalid one is, and the current file name stays.
   void CommitName(const std::string& text);
   void SBTN1Click();
   void SBTN2Click();

@@ -23,10 +23,12 @@ std::string Columns(const std::string& line, int first, int last) {
   return line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
-// The 7-byte cell of result column c (from 1) of a day-table line.
-std::string ResultCell(const std::string& line, int c) {
-  const int first = fw::kDayCellStart + 1 + fw::kDayCellWidth * (c - 1);
-  return Columns(line, first, first + fw::kDayCellWidth - 1);
+// The field of result column c (from 1) of a day-table line with `columns` declared columns,
+// as written: a 7-byte cell, or the whole text of a widened value.
+std::string ResultCell(const std::string& line, int columns, int c) {
+  if (c < 1) return std::string();
+  const std::vector<std::string> cells = fw::DayFields(line, columns);
+  return c <= static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c - 1)] : std::string();
 }
 
 const std::string& Line(const std::vector<std::string>& lines, int number) {  // number from 1
@@ -145,10 +147,12 @@ bool FillAnalysisTable(const std::vector<std::string>& yearLines, int graph, Cel
   table.Resize(kAnalysisCols, kAnalysisRows);
   if (AnalysisGroupStart(graph) == 0) return false;
   // Rows 0..16 from lines 3..19.
+  const int columns = fw::DayTableColumns(yearLines);
   for (int row = 0; row <= kAnalysisMeanRow - 1; ++row) {
     const std::string& line = Line(yearLines, row + 3);
     if (row >= 2 && !line.empty()) table.SetCell(0, row, Columns(line, 1, 4));
-    for (int col = 1; col <= 14; ++col) table.SetCell(col, row, ResultCell(line, AnalysisResultColumn(graph, col)));
+    for (int col = 1; col <= 14; ++col)
+      table.SetCell(col, row, ResultCell(line, columns, AnalysisResultColumn(graph, col)));
   }
   // The mean row: result rows 1..15 are the lines 5..19.
   table.SetCell(0, kAnalysisMeanRow, J("平均"));

@@ -12,10 +12,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "model/sim/run_state.h"
+#include "model/sim/weather_record.h"
 #include "app/ui/main_window.h"
 #include "app/ui/program_state.h"
 #include "app/ui/screens.h"
@@ -48,20 +51,27 @@ inline std::string FileText(const std::string& path) {
 // Deletes the windows whose deletion was deferred.
 inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// A copy of data/tree in a temporary folder; the program file is "harvsim" in its root.
+// A copy of data/tree in a temporary folder; the program file is "harvsim" in its root. With
+// `underUtf8` ("a/b/", '/' separators, ending in '/') the tree lies in that folder of the
+// temporary folder, and `programUtf8` names the program file relative to the temporary folder
+// (it may lie outside the tree, where the start-up looks for the tree beside it).
 class InstalledTree {
  public:
-  InstalledTree() {
-    std::filesystem::copy(testsupport::SourceDir() + "/data/tree", folder_.native(),
-                          std::filesystem::copy_options::recursive);
-    fw::ExecutablePath = folder_.inside() + "harvsim";
+  explicit InstalledTree(const std::string& underUtf8 = "", const std::string& programUtf8 = "")
+      : under_(underUtf8) {
+    const std::filesystem::path to = std::filesystem::u8path(folder_.native() + under_);
+    std::filesystem::create_directories(to);
+    std::filesystem::copy(testsupport::SourceDir() + "/data/tree", to, std::filesystem::copy_options::recursive);
+    fw::ExecutablePath = programUtf8.empty() ? Path("harvsim") : folder_.Path(programUtf8);
   }
   ~InstalledTree() { fw::ExecutablePath.clear(); }
 
   // Inside path of a path (UTF-8, '/' separators) in the tree.
-  std::string Path(const std::string& relativeUtf8) const { return folder_.Path(relativeUtf8); }
-  std::string Native(const std::string& relativeUtf8) const { return folder_.native() + relativeUtf8; }
-  const std::string& Root() const { return folder_.inside(); }
+  std::string Path(const std::string& relativeUtf8) const { return folder_.Path(under_ + relativeUtf8); }
+  std::string Native(const std::string& relativeUtf8) const { return folder_.native() + under_ + relativeUtf8; }
+  std::string Root() const { return Path(""); }
+  // The temporary folder that holds the tree (native, ending in '/').
+  const std::string& Outer() const { return folder_.native(); }
 
   // Writes settings rows 12, 13 and 14 (the last calculation file) into "DATA\利用環境.WIN".
   void SetLastFile(const std::string& row12, const std::string& row13, const std::string& row14) const {
@@ -86,7 +96,26 @@ class InstalledTree {
 
  private:
   testsupport::TempFolder folder_;
+  std::string under_;
 };
+
+// Writes the weather files of the tree's CAL folder from the synthetic two-station fixture
+// (tests/app/fixtures/weather), its second station placed at `station` (the files are otherwise
+// zeros).
+inline void PlaceFixtureWeather(const InstalledTree& tree, int station) {
+  const std::filesystem::path fixture =
+      std::filesystem::path(testsupport::SourceDir()) / "tests/app/fixtures/weather";
+  for (const char* name : {"気温(日次).DAT", "降水量(日次).DAT"}) {
+    std::ifstream in(fixture / std::filesystem::u8path(name), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t size = 15 * static_cast<size_t>(app::kWeatherRecordSize);
+    ASSERT_EQ(bytes.size(), 2 * size) << name;
+    std::string placed(static_cast<size_t>(station - 1) * size, '\0');
+    placed += bytes.substr(size);
+    std::ofstream out(std::filesystem::u8path(tree.Native(std::string("CAL/") + name)), std::ios::binary);
+    out.write(placed.data(), static_cast<std::streamsize>(placed.size()));
+  }
+}
 
 // Starts the main window in a fresh installed tree; message boxes are answered by `ui`.
 // The screens open as their empty placeholders, so these tests see the main window alone.

@@ -414,12 +414,13 @@ TEST_F(Screen3Test, SavingAGraphWritesOnlyTheFileTheUserConfirmed) {
   std::string proposed;
   fw::TImageEx* asked = nullptr;
   const std::string chosen = tf.Path("my graph.EMF");
-  bool confirm = false, metafile = true;
+  bool confirm = false, metafile = true, bitmap = false;
   app::PictureSaveHook = [&](fw::TImageEx* image, const std::string& name, app::PictureSaveChoice& choice) {
     asked = image;
     proposed = name;
     choice.path = chosen;
     choice.metafile = metafile;
+    choice.bitmap = bitmap;
     return confirm;
   };
   // Cancelled: nothing written.
@@ -429,19 +430,23 @@ TEST_F(Screen3Test, SavingAGraphWritesOnlyTheFileTheUserConfirmed) {
   EXPECT_FALSE(platform::FileExists(chosen));
   EXPECT_TRUE(Metafiles().count("HarvSim(4-2).EMF") == 0);
 
-  // Confirmed with the bitmap only: the caller writes no metafile.
+  // Confirmed with the bitmap only: the caller writes no metafile, and the status names the
+  // bitmap the dialog wrote, not the metafile.
   confirm = true;
   metafile = false;
+  bitmap = true;
   f.IMAG1MouseUp(f.IMAG4[2]);
   EXPECT_FALSE(platform::FileExists(chosen));
+  EXPECT_EQ(U(fw::LastStatusText), "〔グラフ保存完了〕" + U(fw::AbbreviatePath(tf.Path("my graph.BMP"))));
 
   // Confirmed with the metafile under another name: that file only.
   metafile = true;
+  bitmap = false;
   f.IMAG1MouseUp(f.IMAG4[2]);
   EXPECT_TRUE(platform::FileExists(chosen));
   EXPECT_EQ(Metafiles().count("HarvSim(4-2).EMF"), 0u);
   EXPECT_EQ(DialogsShown("グラフを保存しました。"), 2);
-  EXPECT_NE(U(fw::LastStatusText).find("〔グラフ保存完了〕"), std::string::npos);
+  EXPECT_EQ(U(fw::LastStatusText), "〔グラフ保存完了〕" + U(fw::AbbreviatePath(chosen)));
   EXPECT_FALSE(f.IMAG4[2]->Picture().isNull());  // drawn again
 
   // The frequency chart proposes its own name.

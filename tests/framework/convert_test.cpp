@@ -362,6 +362,36 @@ TEST(ConvertText, SearchAndEditRoutines) {
   EXPECT_EQ(fw::LeadingNumber("x"), 0);
 }
 
+// Searches, sets and replacements see characters: the trail byte of a double-byte character
+// equals an ASCII character ("表" is 0x95 0x5C, "ポ" 0x83 0x7C) but is never taken for one.
+TEST(ConvertText, SearchesAndSetsWorkOnCharacters) {
+  const std::string table = S("表"), po = S("ポ"), so = S("ソ");
+  ASSERT_EQ(table[1], '\\');
+  ASSERT_EQ(po[1], '|');
+  EXPECT_FALSE(fw::ContainsStr("\\", table));
+  EXPECT_TRUE(fw::ContainsStr("\\", table + "\\"));
+  EXPECT_FALSE(fw::ContainsStr("|", S("レポート")));
+  EXPECT_TRUE(fw::ContainsStr(po, S("レポート")));
+  EXPECT_EQ(fw::ReplaceFirst("\\", "/", so + "\\x"), so + "/x");
+  EXPECT_EQ(fw::ReplaceAll("\\", "/", table + "\\" + so + "\\"), table + "/" + so + "/");
+  EXPECT_EQ(fw::DeleteSubstring("|", po + "|"), po);
+  EXPECT_EQ(fw::TextBefore(table + "\\b", "\\"), table);
+  EXPECT_EQ(fw::ReplaceChar(table + "\\", '\\', '/'), table + "/");
+  EXPECT_EQ(fw::ReplaceChar(po + "|", '|', 0), po);
+  EXPECT_EQ(fw::CountChars(table + so + "\\", "\\"), 1);
+  EXPECT_EQ(fw::CountChars(table + so + table, table), 2);
+  EXPECT_TRUE(fw::HasOnlyChars(table + so, table + so));
+  EXPECT_FALSE(fw::HasOnlyChars(table, "\\"));  // only the trail byte is in the set
+  EXPECT_FALSE(fw::HasCharsOf(S("掛合") + S("竹原") + S("安芸"), "*?\"<>|;/.:"));
+  EXPECT_TRUE(fw::HasCharsOf(S("掛") + "|", "*?\"<>|;/.:"));
+  EXPECT_FALSE(fw::HasCharsOf(po, "a..~"));  // a range holds single-byte characters only
+  EXPECT_TRUE(fw::HasCharsOf(po + "b", "a..c"));
+  // The half-width dots "･･･" (0xA5 each) are found only as characters of their own.
+  const std::string dots = S("･･･");
+  EXPECT_FALSE(fw::ContainsStr(dots, "\x81" + dots));  // 0x81 0xA5 is one character
+  EXPECT_TRUE(fw::ContainsStr(dots, "a" + dots));
+}
+
 TEST(ConvertText, SymbolCodes) {
   const std::pair<char, int> cases[] = {{'!', 245}, {'"', 246}, {'%', 243}, {'&', 241}, {'\'', 244},
                                         {'(', 242}, {'-', 247}, {'.', 248}, {'A', 'A'}, {'\xB1', 0xB1}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "framework/table_file.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "support/sjis_names.h"
 #include "support/test_support.h"
 
 namespace {
@@ -392,6 +394,87 @@ TEST_F(FileNamesTest, InputNewFileName) {
   ui.answers = {ModalResult::Yes};
   EXPECT_EQ(fw::InputNewFileName("OLD"), "OLD");
   EXPECT_TRUE(fw::DialogYes);
+}
+
+// Every double-byte character whose trail byte is an ASCII character is an ordinary character
+// of a name and of a folder: the name checks accept it, a new name holding it is taken, and a
+// file so named is written, listed and read back. A real "|", "*" or "?" stays refused.
+TEST_F(FileNamesTest, EveryDoubleByteCharacterPassesTheNameChecks) {
+  const std::vector<std::string> characters = testsupport::AsciiTrailCharacters();
+  ASSERT_GT(characters.size(), 2000u);
+  fw::AskTextHook = &ScriptedAsk::Ask;
+  ScriptedAsk::accept = true;
+  const std::string folder = temp.Path("CAL/");
+  platform::MakeFolders(folder);
+  std::vector<std::string> written;
+  for (const std::string& name : testsupport::NamesOf(characters, 12)) {
+    ui.shown.clear();
+    EXPECT_TRUE(fw::IsValidFileName(folder + name + ".HVS", true)) << U(name);
+    EXPECT_TRUE(fw::IsValidFileName(folder + name + "\\" + name + ".HVS", true)) << U(name);
+    ScriptedAsk::answer = name;
+    EXPECT_EQ(fw::InputNewFileName("OLD"), name) << U(name);
+    EXPECT_TRUE(fw::DialogYes) << U(name);
+    ui.answers = {ModalResult::Yes};
+    EXPECT_TRUE(fw::ConfirmSaveFile(folder + "CUR.HVS")) << U(name);
+    EXPECT_EQ(fw::FilePath, folder + name + ".HVS");
+    EXPECT_EQ(ui.shown.size(), 1u) << U(name);  // the save question only
+    ASSERT_TRUE(platform::WriteFileBytesAtomic(fw::FilePath, name + "\r\n")) << U(name);
+    written.push_back(name + ".HVS");
+  }
+  fw::ListFiles(folder, "*", ".HVS");
+  std::vector<std::string> listed = Listed();
+  std::sort(listed.begin(), listed.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(listed, written);
+  for (const std::string& file : written) {
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(folder + file, bytes)) << U(file);
+    EXPECT_EQ(bytes, file.substr(0, file.size() - 4) + "\r\n");
+  }
+
+  for (const char* bad : {"|", "*", "?"}) {
+    const std::string name = S("レポート") + bad + S("掛川");
+    ui.shown.clear();
+    EXPECT_FALSE(fw::IsValidFileName(folder + name + ".HVS", false)) << bad;
+    EXPECT_FALSE(fw::IsValidFileName(folder + name + "\\X.HVS", false)) << bad;
+    ScriptedAsk::answer = name;
+    EXPECT_EQ(fw::InputNewFileName("OLD"), "OLD") << bad;
+    EXPECT_FALSE(fw::DialogYes) << bad;
+  }
+}
+
+// Folders are Linux folders: dots, blanks and Japanese are ordinary characters in a folder name,
+// and the dot rules hold for the file name alone.
+TEST_F(FileNamesTest, FolderNamesMayHoldDotsBlanksAndJapanese) {
+  struct Case {
+    const char* path;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"C:\\home\\john.doe\\harv\\CAL\\HVS\\TEST_HVS.HVS", true},
+      {"C:\\root\\.local\\share\\harvsim\\CAL\\HVS\\A.HVS", true},
+      {"C:\\opt\\harvsim-1.2\\my cases\\日本語.フォルダ\\山田邸.HVS", true},
+      {"C:\\a.b.c\\NAME", true},           // a name without extension
+      {"C:\\a.b\\X.Y.HVS", false},         // two dots in the file name
+      {"C:\\a.b\\.HVS", false},            // a file name beginning with a dot
+      {"C:\\a.b\\\\X.HVS", false},         // an empty folder level
+      {"C:\\a.b\\c|d\\X.HVS", false},      // a forbidden character of a folder
+  };
+  for (const Case& c : cases) EXPECT_EQ(fw::IsValidFileName(S(c.path), false), c.valid) << c.path;
+
+  ui.shown.clear();
+  EXPECT_FALSE(fw::IsValidFileName("C:\\a.b\\c|d\\X.HVS", true));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ShownText(0).find("ディレクトリ名の中に不正な文字<*?\"<>|;/:>"), std::string::npos) << ShownText(0);
+
+  // The levels of a dotted folder, and a name without a dot in it.
+  std::array<std::string, 9> levels;
+  int count = 0;
+  std::string ext, base, drive;
+  fw::FileSplit_All("C:\\john.doe\\CAL\\NAME", levels, count, ext, base, drive);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(levels[1], "john.doe");
+  EXPECT_EQ(base, "NAME*");
 }
 
 TEST_F(FileNamesTest, ConfirmSaveFile) {

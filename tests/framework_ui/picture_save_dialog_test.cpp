@@ -17,6 +17,7 @@
 #include "platform/image_codecs.h"
 #include "platform/path.h"
 #include "platform/qt/dc_qt.h"
+#include "support/sjis_names.h"
 #include "support/test_support.h"
 #include "framework/ui/picture_save.h"
 
@@ -117,6 +118,7 @@ TEST_F(PictureSaveDialog, KindsAndTicksDecideTheFilesWritten) {
     for (const char* f : c.written) EXPECT_TRUE(platform::FileExists(tmp.Path(f))) << f;
     if (kind != 1) {
       EXPECT_EQ(MetafileChosen, c.first);
+      EXPECT_EQ(BitmapChosen, c.second);
     }
   }
 }
@@ -256,4 +258,47 @@ TEST_F(PictureSaveDialog, ClosingWithoutExecutingSavesNothingEvenAfterAYesAnswer
   });
   EXPECT_TRUE(ShowPictureSaveDialog(S("画像"), tmp_.Path("pic.BMP")));
   EXPECT_TRUE(platform::FileExists(tmp_.Path("pic.BMP")));
+}
+
+// A name typed without a folder is saved in the folder the dialog shows, never in the folder
+// the program happened to start from; a blank name is refused with a message.
+TEST_F(PictureSaveDialog, ANameWithoutAFolderStaysInTheShownFolderAndABlankNameIsRefused) {
+  auto form = Open("チャート", "chart.EMF");
+  form->CommitName(S("グラフ"));
+  EXPECT_EQ(SavePath, tmp_.Path("グラフ.EMF"));
+  EXPECT_TRUE(form->BBTN1->isEnabled());
+  ui_.answers = {ModalResult::Yes, ModalResult::Ok};
+  form->BBTN1Click();
+  EXPECT_TRUE(platform::FileExists(tmp_.Path("グラフ.EMF")));
+
+  for (const char* blank : {"", "   ", "   .EMF", ".EMF"}) {
+    ui_.shown.clear();
+    form->CommitName(blank);
+    EXPECT_EQ(SavePath, tmp_.Path("グラフ.EMF")) << "'" << blank << "'";
+    ASSERT_EQ(ui_.shown.size(), 1u) << "'" << blank << "'";
+    EXPECT_NE(U(ui_.shown[0].text).find("ファイル名が正しくありません。"), std::string::npos);
+    EXPECT_EQ(ui_.shown[0].kind, platform::DialogKind::Warning);
+  }
+}
+
+// Every double-byte character whose trail byte is an ASCII character can name a picture: the
+// dialog takes the name, keeps execution enabled and writes a file that reads back.
+TEST_F(PictureSaveDialog, EveryDoubleByteCharacterCanNameAPicture) {
+  const std::vector<std::string> names = testsupport::NamesOf(testsupport::AsciiTrailCharacters(), 40);
+  auto form = Open("画像", "pic.BMP");
+  for (const std::string& name : names) {
+    ui_.shown.clear();
+    form->CommitName(name);
+    ASSERT_EQ(SavePath, tmp_.inside() + name + ".BMP") << U(name);
+    ASSERT_TRUE(form->BBTN1->isEnabled()) << U(name);
+    ui_.answers = {ModalResult::Yes, ModalResult::Ok};
+    form->BBTN1Click();
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(SavePath, bytes)) << U(name);
+    EXPECT_TRUE(platform::DecodeBmp(bytes, nullptr)) << U(name);
+  }
+  for (const char* bad : {"|", "*", "?"}) {
+    form->CommitName(S("竹原") + bad);
+    EXPECT_EQ(SavePath, tmp_.inside() + names.back() + ".BMP") << bad;
+  }
 }

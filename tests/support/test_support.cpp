@@ -1,4 +1,5 @@
 #include "support/test_support.h"
+#include "support/sjis_names.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,29 @@ ReaderPictures ConvertWithReader(const std::string& folder, const std::vector<st
 }
 
 std::string S(const std::string& utf8) { return platform::J(utf8); }
+
+std::vector<std::string> AsciiTrailCharacters() {
+  std::vector<std::string> out;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0x7E; ++trail) {
+      const std::string ch{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::optional<std::string> back = platform::Utf8ToCp932(platform::Cp932ToUtf8(ch));
+      if (back && *back == ch) out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> NamesOf(const std::vector<std::string>& characters, size_t perName) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < characters.size(); i += perName) {
+    std::string name;
+    for (size_t k = i; k < characters.size() && k < i + perName; ++k) name += characters[k];
+    names.push_back(name);
+  }
+  return names;
+}
 std::string U(const std::string& cp932) { return platform::Cp932ToUtf8(cp932); }
 
 namespace {
