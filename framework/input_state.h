@@ -6,6 +6,15 @@
 // remembered when a field is entered, the commit decision of Tab/Enter (formatted text,
 // changed or unchanged), the restore of Esc, and the input code of a control.
 //
+// The rule that keeps one state for many windows sound: a field's pending edit is its own.
+// Before any input control begins, in whatever window, the focus tracker ends the input of the
+// control still entered in another form (framework/ui/focus_tracker.h), so the pending value
+// is stored under that field's own code, or not at all when it is refused, and never under
+// the code, section, format or text that another window's control would leave here. A routine
+// that acts on a control's choice and has a gate on the input code (the main window's file
+// list asking before an edited case is discarded) decides from its own control's code, not
+// from whatever code this state holds.
+//
 // Decisions kept on purpose:
 // - TInputType keeps the values in double precision, so a value put back after a message
 //   dialog compares equal to the value typed (12.3 stays unchanged).

@@ -140,6 +140,9 @@ class THARVForm : public QMainWindow {
   // ---- Operations used by the screens
   bool LoadCalcFile();
   bool SaveCalcFile();
+  // Asks for a new name as 名前を付けて保存 does and saves the case under it (the case then
+  // is that file); false when the user cancels or the save fails.
+  bool SaveCalcFileAs();
   void InitNewData();
   void RefreshHeader();
   void ShowHeaderInfo(int kind);

@@ -97,12 +97,13 @@ void THARVForm::SelectCalcFileAt(QWidget* sender, int kind, const std::string& f
   if (LoopRunning()) return;
 
   // The choice must name something, and an edited case may be discarded only when the user
-  // agrees. Leaving the combo without choosing asks nothing.
+  // agrees. Leaving the combo without choosing asks nothing. Whether to ask is the file list's
+  // own matter: its code decides, not the input code another window may have left behind.
   const std::string chosen = fw::TrimLeft(fw::Input.InputText);
   bool accepted = fw::Input.InputUnchanged;
   if (!accepted && !chosen.empty()) {
     fw::ErrorText.clear();
-    accepted = confirmed || fw::Input.InputCode != kFileComboCode || fw::ConfirmDiscardEdit(fw::DataState.Modified != 0);
+    accepted = confirmed || fw::Tag(sender) != kFileComboCode || fw::ConfirmDiscardEdit(fw::DataState.Modified != 0);
   }
   if (!accepted) {
     if (!fw::ErrorText.empty()) fw::ShowStatus(fw::ErrorText);
@@ -210,24 +211,33 @@ void THARVForm::ACT_SaveExecute() {
 
 void THARVForm::ACT_SaveAsExecute() {
   if (LoopRunning()) return;
+  if (SaveCalcFileAs()) ACT_CRTExecute(1);
+}
+
+bool THARVForm::SaveCalcFileAs() {
   fw::ShowStatus(J("保存ファイル名を入力して下さい。"));
   const std::optional<std::string> chosen = RunFileDialog(true, CalcFilePath, J("計算ファイル(*.HVS)|*.HVS"));
   if (!chosen) {
     fw::ShowStatus("");
-    return;
+    return false;
   }
-  if (!fw::CheckSaveFolder(*chosen, "\\CAL\\HVS\\")) return;
+  if (!fw::CheckSaveFolder(*chosen, "\\CAL\\HVS\\")) return false;
   std::string path = *chosen;
   fw::SplitFileName(path);
   if (fw::FileExt.empty()) path += ".HVS";
+  if (fw::ContainsStr("\\TEST_HVS.HVS", fw::UpperCaseJ(path))) {
+    // The installed sample stays as it was installed.
+    fw::MsgDialog(J("サンプルファイル（TEST_HVS.HVS）には保存できません。") + "\r" + J("別の名前を付けて下さい。"), 3, 1);
+    return false;
+  }
   const std::string previous = CalcFilePath;
   SetCalcFilePath(path);  // the result folder moves with the file
   if (!SaveCalcFile()) {
     SetCalcFilePath(previous);
     RefreshHeader();
-    return;
+    return false;
   }
-  ACT_CRTExecute(1);
+  return true;
 }
 
 }  // namespace app

@@ -29,6 +29,7 @@
 #include "framework/messages.h"
 #include "framework/table_file.h"
 #include "framework/ui/controls.h"
+#include "framework/ui/focus_tracker.h"
 #include "framework/ui/form_utils.h"
 #include "framework/ui/input_behaviour.h"
 #include "framework/weather_stations.h"
@@ -732,7 +733,9 @@ void THARV1Form::EndComboChoice(fw::TCBoxEx* combo) {
   }
   if (fw::Input.InputUnchanged) return;
   CommitInput();
-  if (combo->hasFocus()) fw::ComboEnter(combo);  // the choice is the new entry value
+  // The choice is the new entry value while the combo's input goes on (its list may still
+  // hold the focus).
+  if (fw::FocusTracker::EnteredControl(fw::FocusTracker::FormOf(combo)) == combo) fw::ComboEnter(combo);
 }
 
 // ---- Activation and notes ---------------------------------------------------------------------

@@ -401,6 +401,9 @@ void THARV2Form::FormActivate() {
   // A run in progress keeps the parameters it was started with.
   if (Calculating) return;
   sim_.LoadConditions();
+  // Whatever road led here (the toolbar, Ctrl+Tab, a click on the window), the conditions
+  // shown and asked about are the current case's.
+  RefreshConditions();
   PlaybackRunning = false;
   ViewYear = kFirstYear;
   ViewMonth = 1;
@@ -602,8 +605,9 @@ void THARV2Form::ExecuteClick() {
   if (Calculating || PlaybackRunning) return;
   fw::MsgDialog(J("この計算条件で実行しますか？"), 2, 2);
   if (!fw::DialogYes) return;
-  // Saving removes the folder's old results; a case that could not be saved is not run.
-  if (HARVForm && !HARVForm->SaveCalcFile()) return;
+  // Saving removes the folder's old results; a case that could not be saved is not run. The
+  // installed sample is never written: it is saved under a name the user gives first.
+  if (HARVForm && !(IsSampleFile ? HARVForm->SaveCalcFileAs() : HARVForm->SaveCalcFile())) return;
 
   QPointer<THARV2Form> self(this);
   Calculating = true;  // the run holds it until it ends; set here so the commands go off first

@@ -1,6 +1,7 @@
 #include "framework/ui/focus_tracker.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <map>
@@ -20,8 +21,26 @@ class Tracker : public QObject {
  public:
   Tracker() : QObject(qApp) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-      if (now) Settle(FocusTracker::FormOf(now));
+      if (!now) return;
+      // The list pop-up of a combo stands for the combo: its input begins before a choice
+      // from the list changes it, also when the press that opened the list gave the combo
+      // no focus of its own (its window not active yet).
+      if (QWidget* combo = ComboOfList(now))
+        Settle(FocusTracker::FormOf(combo), combo);
+      else
+        Settle(FocusTracker::FormOf(now));
     });
+  }
+
+  // The input combo whose list pop-up holds `w` (none when `w` lies in no such list).
+  static QWidget* ComboOfList(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+      if (!p->isWindow()) continue;
+      if (p->windowType() != Qt::Popup) return nullptr;
+      auto* combo = qobject_cast<QComboBox*>(p->parentWidget());
+      return combo && dynamic_cast<TControlEvents*>(combo) ? combo : nullptr;
+    }
+    return nullptr;
   }
 
   FormState& StateOf(QWidget* form) {
@@ -52,28 +71,29 @@ class Tracker : public QObject {
     if (auto* ev = dynamic_cast<TControlEvents*>(w)) ev->FireExit();
   }
 
-  // Another form of the same window whose input control is still entered (an MDI screen's
-  // field while the focus moved to the main window's file combo, or back). The input state is
-  // one for the program, so that control's input ends before another input control begins.
+  // Another form, in this window or any other, whose input control is still entered (an MDI
+  // screen's field while the focus moved to the main window's file combo, the memo window's
+  // search or the monthly window's station number). The input state is one for the program,
+  // so that control's input ends, under its own code, before another input control begins.
   QWidget* OtherEnteredForm(QWidget* form, QWidget* target) {
     if (!dynamic_cast<TControlEvents*>(target)) return nullptr;
     for (auto& [other, st] : forms_) {
       QWidget* entered = st.entered;
-      if (other != form && entered && !st.busy && dynamic_cast<TControlEvents*>(entered) &&
-          entered->window() == target->window())
+      if (other != form && entered && !st.busy && dynamic_cast<TControlEvents*>(entered))
         return static_cast<QWidget*>(other);
     }
     return nullptr;
   }
 
-  // Runs exits and entries until the entered control is the focused one.
-  void Settle(QWidget* form) {
+  // Runs exits and entries until the entered control is the focused one (or `control`).
+  void Settle(QWidget* form, QWidget* control = nullptr) {
     QPointer<QWidget> guard(form);
+    QPointer<QWidget> chosen(control);
     if (StateOf(form).busy) return;  // the running handler's caller settles afterwards
     StateOf(form).busy = true;
     for (int round = 0; round < 16 && guard; ++round) {
       FormState& st = StateOf(form);
-      QWidget* target = Target(form);
+      QWidget* target = control ? chosen.data() : Target(form);
       if (!target || target == st.entered) break;
       if (QWidget* prev = st.entered) {
         st.entered = nullptr;

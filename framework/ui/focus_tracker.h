@@ -7,8 +7,9 @@
 // in order, so no handler runs inside another one of the same form.
 //
 // The input state is one for the whole program: before an input control of one form is
-// entered, an input control still entered in another form of the same window (an MDI screen
-// and the main window around it) is left, its exit handler running first.
+// entered, an input control still entered in any other form (an MDI screen and the main
+// window around it, the memo or monthly window, a dialog) is left, its exit handler running
+// first, so a pending edit is always ended under its own field's code.
 //
 // A form is the nearest window or MDI sub-window around a widget.
 #pragma once

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
 #include <deque>
@@ -53,10 +55,22 @@ void DrawCellText(TStrGridEx* grid, const platform::Rect& rect, platform::ColorR
   c->TextRect(rect, rect.left + 2, rect.top + 2, text);
 }
 
-// Writes a range result into the target cell by the current edit format copies.
+// Writes a range result into the target cell by the current edit format copies. A total is a
+// number whatever field was edited last (the copies may be a text field's, or the program's
+// defaults): a text kind formats as a real number, a negative total keeps its sign, and a
+// total too wide for the copied width is written whole instead of the field's entry text.
 void WriteRangeResult(TStrGridEx* grid, int targetCol, int targetRow, double value) {
   if (targetCol == 0 || targetRow == 0) return;
-  grid->SetCells(targetCol, targetRow, VariantToFieldText(CurrentFieldFormat(), value));
+  FieldFormat format = CurrentFieldFormat();
+  if (IsTextEditType(format.editType)) format.editType = TEditType::etFloat;
+  format.underInput = true;
+  format.entryText.clear();
+  std::string text = VariantToFieldText(format, value);
+  if (text.empty() && value != 0) {
+    format.maxLength = 24;
+    text = TrimLeft(VariantToFieldText(format, value));
+  }
+  grid->SetCells(targetCol, targetRow, text);
 }
 
 // The pointer interface of the message module over a widget.
@@ -317,8 +331,12 @@ void ReadMemoCaret(TMemoEx* memo, MemoDataType& data) {
 void GotoMemoLine(TMemoEx* memo, MemoDataType& data, int line) {
   if (!memo) return;
   line = std::clamp(line, 1, std::max(1, memo->LineCount()));
+  // The memo scrolls by the lines it shows: with word wrap on, a memo line that wraps takes
+  // several, so the asked line's first shown line is the target.
+  const QTextBlock block = memo->document()->findBlockByNumber(line - 1);
+  const int target = block.isValid() ? block.firstLineNumber() : line - 1;
   const int first = memo->FirstVisibleLine();
-  if (first != line - 1) memo->LineScroll(line - 1 - first);
+  if (first != target) memo->LineScroll(target - first);
   ReadMemoCaret(memo, data);
 }
 

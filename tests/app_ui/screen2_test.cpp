@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -121,9 +122,16 @@ class Screen2Test : public ::testing::Test {
   void SetUp() override {
     // The synthetic weather, its second station placed where the sample's station lies.
     apptest::PlaceFixtureWeather(tree_, kSampleStation);
+    // A copy of the sample, which Execute saves as any case of the user's (the installed
+    // sample itself is never written).
+    const std::string start = onSample_ ? "CAL/HVS/TEST_HVS.HVS" : "CAL/HVS/CASE.HVS";
+    if (!onSample_) {
+      tree_.CopySample(start);
+      tree_.SetLastFile("C:..." + S("CAL\\HVS\\"), "CASE", ".HVS");
+    }
     main_ = std::make_unique<app::THARVForm>();
     ASSERT_FALSE(main_->StartupFailed());
-    ASSERT_EQ(app::CalcFilePath, tree_.Path("CAL/HVS/TEST_HVS.HVS"));
+    ASSERT_EQ(app::CalcFilePath, tree_.Path(start));
     main_->show();
     main_->ACT_CRTExecute(2);
     form_ = qobject_cast<app::THARV2Form*>(main_->ScreenForm(2));
@@ -169,6 +177,7 @@ class Screen2Test : public ::testing::Test {
   }
   std::string DateOfRow(const std::vector<std::string>& lines, int row) const { return lines[row + 3].substr(0, 10); }
 
+  bool onSample_ = false;  // the window starts on the installed sample itself
   ProbeUi ui_;
   apptest::InstalledTree tree_;
   std::unique_ptr<app::THARVForm> main_;
@@ -476,6 +485,85 @@ TEST_F(Screen2Test, PlaybackFromTheLastDayRestartsAndASecondPressStopsIt) {
   EXPECT_EQ(Status(), "【再生終了】");
   EXPECT_NE(main_->ScreenForm(2), nullptr);
   EXPECT_TRUE(main_->SBTN5->isEnabled());
+}
+
+TEST_F(Screen2Test, ReachedByCtrlTabAfterAnotherCaseWasOpenedItShowsThatCase) {
+  // Another case with a catchment of its own.
+  const std::string other = tree_.Path("CAL/HVS/OTHER.HVS");
+  fw::StringList data;
+  ASSERT_TRUE(fw::LoadInputData(app::CalcFilePath, data));
+  fw::ReadRecVV8(data, 2100);
+  fw::RecVV8.V[1] = 300;
+  fw::RecVV8.V[2] = 250;
+  ASSERT_TRUE(fw::WriteRecVV8(data, 2100, "112-----"));
+  ASSERT_TRUE(fw::SaveInputData(other, data));
+  ASSERT_EQ(form_->LBL1_1x[3]->text(), Q8("     100"));
+
+  main_->activateWindow();
+  QApplication::processEvents();
+  main_->FileDialog = [other](bool, const std::string&, const std::string&) { return std::optional<std::string>(other); };
+  main_->ACT_OpenAsExecute();  // screen 1 comes to the front with the case
+  QApplication::processEvents();
+  ASSERT_EQ(app::CalcFilePath, other);
+  ASSERT_NE(main_->MDI->activeSubWindow(), main_->ScreenWindow(2));
+
+  main_->MDI->activateNextSubWindow();  // what Ctrl+Tab does in the MDI area
+  QApplication::processEvents();
+  ASSERT_EQ(main_->MDI->activeSubWindow(), main_->ScreenWindow(2));
+  EXPECT_EQ(form_->LBL1_1x[3]->text(), Q8("     250"));
+  ui_.fake.answers.push_back(platform::ModalResult::No);  // the question is asked over this case
+  Execute();
+  EXPECT_FLOAT_EQ(form_->Sim().Parameters.CatchArea, 250);
+}
+
+class Screen2SampleTest : public Screen2Test {
+ protected:
+  Screen2SampleTest() { onSample_ = true; }
+};
+
+TEST_F(Screen2SampleTest, ExecuteAsksForANewNameAndNeverWritesTheInstalledSample) {
+  const std::string sample = app::CalcFilePath;
+  const std::string installed = apptest::FileText(sample);
+  std::optional<std::string> answer;
+  int asked = 0;
+  main_->FileDialog = [&](bool save, const std::string&, const std::string&) {
+    EXPECT_TRUE(save);
+    ++asked;
+    return answer;
+  };
+  const std::string refusal = "サンプルファイル（TEST_HVS.HVS）には保存できません。\r別の名前を付けて下さい。";
+  for (bool edited : {false, true}) {
+    const char* what = edited ? "edited" : "as installed";
+    if (edited) {
+      fw::ReadRecSS1(fw::CalcData, 1000);
+      fw::RecSS1.S[1] = S("私の家");
+      ASSERT_TRUE(fw::WriteRecSS1(fw::CalcData, 1000));
+      fw::DataState.Modified = 1;
+    }
+    // Cancelled, then the sample's own name given: nothing is saved or run.
+    for (const std::optional<std::string>& name : {std::optional<std::string>(), std::optional<std::string>(sample)}) {
+      answer = name;
+      ui_.fake.shown.clear();
+      const int before = asked;
+      Execute();
+      EXPECT_EQ(asked, before + 1) << what;
+      EXPECT_EQ(apptest::FileText(sample), installed) << what;
+      EXPECT_EQ(app::CalcFilePath, sample) << what;
+      EXPECT_FALSE(platform::FileExists(form_->DayFileName(1981))) << what;
+      const std::vector<std::string> texts = ui_.Texts();
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), refusal), name ? 1 : 0) << what;
+    }
+  }
+  // A new name: the case is saved there and calculated; the sample stays as installed.
+  const std::string mine = tree_.Path("CAL/HVS/MINE.HVS");
+  answer = mine;
+  Execute();
+  EXPECT_EQ(apptest::FileText(sample), installed);
+  EXPECT_EQ(app::CalcFilePath, mine);
+  EXPECT_NE(apptest::FileText(mine).find(S("私の家")), std::string::npos);
+  EXPECT_TRUE(fw::LookupResultName(mine));
+  EXPECT_EQ(DayLines(1981).size(), 4u + 365);
+  EXPECT_EQ(fw::DataState.Modified, 0);
 }
 
 }  // namespace

@@ -102,6 +102,35 @@ TEST(FormUtilWidgets, GridRangeTotalsByTotalStyle) {
   EXPECT_EQ(lines, (std::vector<std::string>{"   A   2    ", "      -1  " + S("あ")}));
 }
 
+// The totals write their number whatever the shared input state holds, the program's start
+// state included (no field edited yet: a text kind of no width).
+TEST(FormUtilWidgets, GridTotalsWriteTheirNumberInTheDefaultInputState) {
+  fw::TStrGridEx g;
+  g.SetColCount(3);
+  g.SetRowCount(4);
+  g.SetTotalStyle(fw::TTotalStyleType::tsAll);
+  const struct {
+    const char* a;
+    const char* b;
+    const char* sum;
+    const char* mean;
+  } table[] = {
+      {"-3", "-5", "      -8", "      -4"},  // negative: kept, not emptied or made 0
+      {"5", "3", "       8", "       4"},
+      {"123456789", "1", "123456790", "61728395"},  // wider than the width: written whole
+  };
+  for (const auto& t : table) {
+    fw::Input = fw::InputControlState{};
+    g.SetCells(1, 1, t.a);
+    g.SetCells(1, 2, t.b);
+    int count = 0;
+    fw::GridRangeSum(&g, 1, 1, 1, 2, 1, 3, count);
+    EXPECT_EQ(g.Cells(1, 3), t.sum) << t.a << " " << t.b;
+    fw::SetGridRangeAverage(&g, 1, 1, 1, 2, 2, 3);
+    EXPECT_EQ(g.Cells(2, 3), t.mean) << t.a << " " << t.b;
+  }
+}
+
 TEST(FormUtilWidgets, OwnerDrawnCellsHideTheSelectionOrTakeAColour) {
   QWidget form;
   auto* g = new fw::TStrGridEx(&form);
@@ -174,6 +203,24 @@ TEST(FormUtilWidgets, MemoLoadsNumberedLinesAndScrollsToALine) {
 
   fw::LoadMemoFromFile(memo, tmp.Path("missing.txt"), false);
   EXPECT_EQ(memo->LineCount(), 0);
+}
+
+// With word wrap on (the memo's default), lines before the asked one that wrap take several
+// shown lines; the asked line still comes to the top.
+TEST(FormUtilWidgets, GotoMemoLineReachesTheLineWhenEarlierLinesWrap) {
+  QWidget form;
+  auto* memo = new fw::TMemoEx(&form);
+  memo->resize(200, 100);
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 60; ++i) lines.push_back(std::to_string(i) + (i % 3 == 0 ? std::string(120, 'w') : ""));
+  memo->SetLines(lines);
+  form.show();
+  Pump();
+  fw::MemoDataType data;
+  for (int line : {20, 7, 1, 33}) {
+    fw::GotoMemoLine(memo, data, line);
+    EXPECT_EQ(memo->cursorForPosition(QPoint(4, 4)).blockNumber(), line - 1) << line;
+  }
 }
 
 TEST(FormUtilWidgets, FileComboListsTheFolderAndSelectsTheFile) {
