@@ -1,10 +1,16 @@
 // Enhanced Metafile player.
+//
+// What a record costs follows what it draws: gradient fills count the visible pixels of their
+// elements against the playback's pixel budget (the one its bitmaps are decoded within, see
+// emf_player.h), a curve is flattened and drawn in pieces of a bounded number of points, and a
+// run of clip records of one mode is combined at once (see PendingClip).
 #include "platform/emf_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <variant>
 
 #include "platform/emf.h"
@@ -21,6 +27,7 @@ constexpr int MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, M
               MM_TWIPS = 6, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
 constexpr uint32_t ETO_PDY = 0x2000;
 constexpr const char* kOverBudget = "the bitmaps of the metafile exceed the pixels one playback may decode";
+constexpr const char* kFillsOverBudget = "the gradient fills of the metafile exceed the pixels one playback may draw";
 
 struct Xform {
   double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -57,6 +64,53 @@ struct MapState {
   LogBrush brush;
   LogFont font;
 };
+
+// The rectangles of all of `regions` combined in one sweep from the top: RGN_OR their union,
+// RGN_AND the part they all share, RGN_XOR the pixels an odd number of them hold. The
+// rectangles of one region do not overlap, so the rectangles over a point count the regions
+// that hold it. The cost follows the rectangles and the bands they make, not the number of
+// regions.
+Region CombineAll(const std::vector<Region>& regions, int mode) {
+  std::vector<Rect> all;
+  for (const Region& r : regions) all.insert(all.end(), r.Rects().begin(), r.Rects().end());
+  std::sort(all.begin(), all.end(), [](const Rect& a, const Rect& b) { return a.top < b.top; });
+  std::vector<int> ys;
+  for (const Rect& r : all) {
+    ys.push_back(r.top);
+    ys.push_back(r.bottom);
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  const int64_t wanted = static_cast<int64_t>(regions.size());
+  std::vector<Rect> out, active;
+  std::vector<std::pair<int, int>> edges;  // x, +1 where a rectangle starts, -1 where it ends
+  size_t next = 0;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    while (next < all.size() && all[next].top <= ys[k]) active.push_back(all[next++]);
+    std::erase_if(active, [&](const Rect& r) { return r.bottom <= ys[k]; });
+    edges.clear();
+    for (const Rect& r : active) {
+      edges.emplace_back(r.left, 1);
+      edges.emplace_back(r.right, -1);
+    }
+    std::sort(edges.begin(), edges.end());
+    int64_t count = 0;
+    const size_t bandStart = out.size();
+    for (size_t e = 0; e < edges.size();) {
+      const int x = edges[e].first;
+      while (e < edges.size() && edges[e].first == x) count += edges[e++].second;
+      if (e == edges.size()) break;
+      const bool in = mode == RGN_OR ? count > 0 : mode == RGN_AND ? count == wanted : (count % 2) != 0;
+      if (!in) continue;
+      if (out.size() > bandStart && out.back().right == x) {
+        out.back().right = edges[e].first;
+      } else {
+        out.push_back(Rect{x, ys[k], edges[e].first, ys[k + 1]});
+      }
+    }
+  }
+  return Region::FromRects(out);
+}
 
 int ClampInt(double v) {
   if (!(v == v)) return 0;
@@ -125,6 +179,7 @@ class Player {
       // A record that fails, however it fails (an allocation included), is skipped.
       bool played = false;
       try {
+        if (!QueuesClip(rec)) FlushClip();
         played = Play(rec);
       } catch (const std::exception&) {
         played = false;
@@ -135,12 +190,16 @@ class Player {
         ++result.skipped;
       }
     }
+    try {
+      FlushClip();
+    } catch (const std::exception&) {
+    }
     dc_.AbortPath();  // a path the metafile left open ends with it
     dc_.RestoreDC(startLevel);
     result.ok = sawEof && walker.Error().empty() && !overBudget_;
     result.error = walker.Error();
     if (!sawEof && result.error.empty()) result.error = "no end-of-file record";
-    if (overBudget_ && result.error.empty()) result.error = kOverBudget;
+    if (overBudget_ && result.error.empty()) result.error = overBudgetWhy_;
     result.decodedPixels = decoded_;
     return result;
   }
@@ -255,20 +314,42 @@ class Player {
   }
 
   // ---- Curves ----
-  std::vector<Point> FlattenBeziers(Point start, const std::vector<Point>& ctl) {
+  // The points of a flattened curve go on in pieces of at most this many.
+  static constexpr size_t kPiecePoints = 1 << 16;
+
+  // Flattens the Bezier segments from `start` through `ctl` (three control points each) into
+  // 16 steps each and hands the points, `start` first, to `piece` in pieces of at most
+  // kPiecePoints (each piece after the first begins with the point the one before ended on). A
+  // point equal to the one before it is left out: it adds nothing to the line, and a curve of
+  // very many short segments costs what it draws. False when there is no whole segment.
+  template <class Piece>
+  static bool FlattenBeziers(Point start, const std::vector<Point>& ctl, Piece piece) {
+    if (ctl.size() < 3) return false;
     std::vector<Point> out;
-    Point p0 = start;
+    out.reserve(std::min(kPiecePoints, ctl.size() / 3 * 16 + 1));
+    out.push_back(start);
+    bool first = true;
+    Point p0 = start, last = start;
     for (size_t k = 0; k + 2 < ctl.size(); k += 3) {
       const Point &p1 = ctl[k], &p2 = ctl[k + 1], &p3 = ctl[k + 2];
       for (int i = 1; i <= 16; ++i) {
         double t = i / 16.0, u = 1 - t;
         double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
         double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
-        out.push_back(Point{ClampInt(x), ClampInt(y)});
+        last = Point{ClampInt(x), ClampInt(y)};
+        if (last.x == out.back().x && last.y == out.back().y) continue;
+        out.push_back(last);
+        if (out.size() == kPiecePoints) {
+          piece(out, first);
+          first = false;
+          out.erase(out.begin(), out.end() - 1);
+        }
       }
       p0 = p3;
     }
-    return out;
+    if (out.size() == 1 && first) out.push_back(last);  // a curve that stays on one point
+    if (out.size() > 1) piece(out, first);
+    return true;
   }
 
   // ---- Clipping ----
@@ -285,6 +366,54 @@ class Player {
     if (!region || mode < RGN_AND || mode > RGN_DIFF) return;
     dc_.SelectClipRegion(region, mode);
     if (hasBaseClip_) dc_.SelectClipRegion(&baseClip_, RGN_AND);
+  }
+
+  // Clip records that combine with the clip by one mode, one after another, are combined
+  // with each other first and with the clip once, where the next record of another kind
+  // comes: a run of n such records costs what its rectangles cost, not n times the clip
+  // they build. (Combining by one mode in turn is combining with all of them at once: their
+  // union for RGN_OR and RGN_DIFF, their common part for RGN_AND, their odd part for RGN_XOR.)
+  struct PendingClip {
+    enum Kind { kRegion, kIntersect, kExclude };
+    int mode = 0;
+    Kind firstKind = kRegion;
+    Rect firstRect;  // the rectangle of a first kIntersect or kExclude record
+    std::vector<Region> parts;
+  };
+
+  static bool QueuesClip(const Record& rec) {
+    return rec.type == EMR_EXTSELECTCLIPRGN || rec.type == EMR_INTERSECTCLIPRECT || rec.type == EMR_EXCLUDECLIPRECT;
+  }
+
+  void QueueClip(PendingClip::Kind kind, int mode, Region region, const Rect& rect = Rect{}) {
+    if (!pendingClip_.parts.empty() && pendingClip_.mode != mode) FlushClip();
+    if (pendingClip_.parts.empty()) {
+      pendingClip_.mode = mode;
+      pendingClip_.firstKind = kind;
+      pendingClip_.firstRect = rect;
+    }
+    pendingClip_.parts.push_back(std::move(region));
+  }
+
+  void FlushClip() {
+    if (pendingClip_.parts.empty()) return;
+    PendingClip pending = std::move(pendingClip_);
+    pendingClip_ = PendingClip{};
+    if (pending.parts.size() == 1) {
+      // One record plays as it is.
+      const Region& only = pending.parts.front();
+      if (pending.firstKind == PendingClip::kIntersect) {
+        dc_.IntersectClipRect(pending.firstRect);
+      } else if (pending.firstKind == PendingClip::kExclude) {
+        dc_.ExcludeClipRect(pending.firstRect);
+      } else {
+        ApplyClip(&only, pending.mode);
+      }
+      return;
+    }
+    const int partsMode = pending.mode == RGN_DIFF ? RGN_OR : pending.mode;
+    const Region all = CombineAll(pending.parts, partsMode);
+    ApplyClip(&all, pending.mode);
   }
 
   // ---- Records ----
@@ -321,25 +450,28 @@ class Player {
       case EMR_POLYBEZIER:
       case EMR_POLYBEZIER16: {
         if (pts.size() < 4) return false;
-        std::vector<Point> ctl(pts.begin() + 1, pts.end());
-        std::vector<Point> flat = FlattenBeziers(pts[0], ctl);
-        flat.insert(flat.begin(), pts[0]);
-        dc_.Polyline(flat);
+        const std::vector<Point> ctl(pts.begin() + 1, pts.end());
+        const bool inPath = dc_.PathOpen();
+        FlattenBeziers(pts[0], ctl, [&](const std::vector<Point>& piece, bool first) {
+          if (first || !inPath) {
+            dc_.Polyline(piece);
+          } else {
+            for (size_t k = 1; k < piece.size(); ++k) dc_.LineTo(piece[k].x, piece[k].y);
+          }
+        });
         return true;
       }
       case EMR_POLYBEZIERTO:
-      case EMR_POLYBEZIERTO16: {
-        std::vector<Point> flat = FlattenBeziers(pos_, pts);
-        if (flat.empty()) return false;
-        ContinueTo(flat);
-        return true;
-      }
+      case EMR_POLYBEZIERTO16:
+        return FlattenBeziers(pos_, pts, [&](const std::vector<Point>& piece, bool) {
+          ContinueTo(std::span<const Point>(piece).subspan(1));
+        });
       default: return false;
     }
   }
 
   // Lines from the current position through `pts`; inside a path they continue its figure.
-  void ContinueTo(const std::vector<Point>& pts) {
+  void ContinueTo(std::span<const Point> pts) {
     if (pts.empty()) return;
     if (dc_.PathOpen()) {
       SyncPos();
@@ -347,8 +479,10 @@ class Player {
       pos_ = pts.back();
       return;
     }
-    std::vector<Point> line = pts;
-    line.insert(line.begin(), pos_);
+    std::vector<Point> line;
+    line.reserve(pts.size() + 1);
+    line.push_back(pos_);
+    line.insert(line.end(), pts.begin(), pts.end());
     dc_.Polyline(line);
     pos_ = pts.back();
     dc_.MoveTo(pos_.x, pos_.y);
@@ -460,8 +594,9 @@ class Player {
 
   // Takes `pixels` from the playback's decoding budget: false (nothing taken, the budget's
   // error noted) when they do not fit into what is left.
-  bool Spend(int64_t pixels) {
+  bool Spend(int64_t pixels, const char* why = kOverBudget) {
     if (pixels > kMetafileDecodeBudget - decoded_) {
+      if (!overBudget_) overBudgetWhy_ = why;
       overBudget_ = true;
       return false;
     }
@@ -599,6 +734,23 @@ class Player {
     std::vector<uint32_t> mesh;
     mesh.reserve(static_cast<size_t>(elements) * per);
     for (size_t k = 0; k < static_cast<size_t>(elements) * per; ++k) mesh.push_back(f.U32(meshAt + 4 * k));
+    // Every element fills the visible part of its corners' box (none where that is larger than
+    // a bitmap may be): those pixels count against the playback's budget, so that very many
+    // fills over the picture cost a bounded time.
+    const Rect visible = dc_.VisibleBox();
+    int64_t pixels = 0;
+    for (size_t e = 0; e + per <= mesh.size() && pixels <= kMetafileDecodeBudget; e += per) {
+      Point corners[3];
+      for (size_t c = 0; c < per; ++c) {
+        if (mesh[e + c] >= vertices.size()) return false;
+        corners[c] = Point{vertices[mesh[e + c]].x, vertices[mesh[e + c]].y};
+      }
+      const Rect box = BoundingBox(std::span<const Point>(corners, per));
+      const Rect seen = Intersection(Rect{box.left, box.top, box.right + 1, box.bottom + 1}, visible);
+      const int64_t area = seen.IsEmpty() ? 0 : static_cast<int64_t>(seen.Width()) * seen.Height();
+      if (area <= kMaxDibPixels) pixels += area;
+    }
+    if (!Spend(pixels, kFillsOverBudget)) return false;
     return dc_.GradientFill(vertices, mesh, mode);
   }
 
@@ -913,9 +1065,9 @@ class Player {
         Rect r = R(f.RectAt(8)).Normalized();
         if (!f.ok) return false;
         if (rec.type == EMR_INTERSECTCLIPRECT) {
-          dc_.IntersectClipRect(r);
+          QueueClip(PendingClip::kIntersect, RGN_AND, Region(r), r);
         } else {
-          dc_.ExcludeClipRect(r);
+          QueueClip(PendingClip::kExclude, RGN_DIFF, Region(r), r);
         }
         return true;
       }
@@ -925,6 +1077,7 @@ class Player {
         if (!f.ok || mode < RGN_AND || mode > RGN_COPY) return false;
         if (cb == 0) {
           if (mode != RGN_COPY) return false;
+          FlushClip();
           ApplyClip(nullptr, RGN_COPY);
           return true;
         }
@@ -935,7 +1088,12 @@ class Player {
         rects.reserve(count);
         for (uint32_t k = 0; k < count; ++k) rects.push_back(DeviceR(f.RectAt(48 + 16 * k)));
         Region r = Region::FromRects(rects);
-        ApplyClip(&r, mode);
+        if (mode == RGN_COPY) {
+          FlushClip();
+          ApplyClip(&r, mode);
+        } else {
+          QueueClip(PendingClip::kRegion, mode, std::move(r));
+        }
         return true;
       }
       case EMR_BEGINPATH: dc_.BeginPath(); return true;
@@ -979,6 +1137,8 @@ class Player {
   bool hasBaseClip_ = false;
   int64_t decoded_ = 0;  // bitmap pixels decoded so far
   bool overBudget_ = false;
+  const char* overBudgetWhy_ = kOverBudget;
+  PendingClip pendingClip_;
 };
 
 }  // namespace

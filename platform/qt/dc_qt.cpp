@@ -950,6 +950,13 @@ QPen QtDc::OutlinePen() const {
   return pen;
 }
 
+namespace {
+// The most points a widened path's outline may have for its overlaps to be removed.
+constexpr int kSimplifiedOutlinePoints = 2000;
+// Whether a path is a widened outline that keeps its overlaps (see QtDc::WidenPath).
+bool KeepsOverlaps(const QPainterPath& path) { return path.fillRule() == Qt::WindingFill; }
+}  // namespace
+
 bool DashesKeptOnCurve(const QRectF& extent) {
   constexpr qreal kLargestDashedCurve = 65536;
   return extent.width() <= kLargestDashedCurve && extent.height() <= kLargestDashedCurve;
@@ -1000,8 +1007,21 @@ void QtDc::WidenPath() {
   if (pen.style() != Qt::SolidLine && DashesKeptOnCurve(path_.controlPointRect())) {
     stroker.setDashPattern(pen.dashPattern());
   }
-  // One outline without overlaps, so either fill mode fills it whole.
-  path_ = stroker.createStroke(path_).simplified();
+  // One outline without overlaps, so either fill mode fills it whole. Removing the overlaps
+  // costs far more than in proportion to the outline's points (a path of a thousand crossing
+  // lines takes minutes), so a longer outline keeps them and the winding rule, which fills
+  // the same pixels: the path's fill rule (odd-even until the path is used, and after
+  // simplified()) says which it is.
+  QPainterPath outline = stroker.createStroke(path_);
+  int points = 0;
+  for (const QPolygonF& poly : outline.toSubpathPolygons()) points += static_cast<int>(poly.size());
+  if (points > kSimplifiedOutlinePoints) {
+    path_ = std::move(outline);
+    path_.setFillRule(Qt::WindingFill);
+  } else {
+    path_ = outline.simplified();
+    path_.setFillRule(Qt::OddEvenFill);
+  }
 }
 
 void QtDc::UsePath(bool stroke, bool fill) {
@@ -1009,7 +1029,7 @@ void QtDc::UsePath(bool stroke, bool fill) {
   pathState_ = kNoPath;
   Prepare();
   if (!SetRop(state_.rop2)) return;
-  path_.setFillRule(state_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  path_.setFillRule(state_.polyFillMode == WINDING || KeepsOverlaps(path_) ? Qt::WindingFill : Qt::OddEvenFill);
   if (fill && HasBrush()) p_->fillPath(path_, MakeBrush());
   if (stroke && HasPen()) p_->strokePath(path_, CurvePen(path_.controlPointRect()));
   path_ = QPainterPath();
@@ -1025,12 +1045,28 @@ void QtDc::SelectClipPath(int mode) {
   // The inside of the path, figure by figure, as the same pixel region every back end uses
   // (as far as the surface reaches).
   const Rect visible = SurfaceBox();
+  const Rect* within = visible.IsEmpty() ? nullptr : &visible;
+  auto point = [](const QPointF& p) { return Point{static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))}; };
   Region inside;
-  for (const QPolygonF& poly : path_.toSubpathPolygons()) {
-    std::vector<Point> pts;
-    for (const QPointF& p : poly) pts.push_back(Point{static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))});
-    inside = Region::Combine(inside, Region::Polygon(pts, state_.polyFillMode, visible.IsEmpty() ? nullptr : &visible),
-                             state_.polyFillMode == WINDING ? RGN_OR : RGN_XOR);
+  if (KeepsOverlaps(path_)) {
+    // A widened outline with its overlaps: its figures as one polygon under the winding rule,
+    // each figure reached from the first point and left back to it (those two edges cancel).
+    std::vector<Point> all;
+    for (const QPolygonF& poly : path_.toSubpathPolygons()) {
+      if (poly.isEmpty()) continue;
+      const Point anchor = all.empty() ? point(poly.front()) : all.front();
+      for (const QPointF& p : poly) all.push_back(point(p));
+      all.push_back(point(poly.front()));
+      all.push_back(anchor);
+    }
+    inside = Region::Polygon(all, WINDING, within);
+  } else {
+    for (const QPolygonF& poly : path_.toSubpathPolygons()) {
+      std::vector<Point> pts;
+      for (const QPointF& p : poly) pts.push_back(point(p));
+      inside = Region::Combine(inside, Region::Polygon(pts, state_.polyFillMode, within),
+                               state_.polyFillMode == WINDING ? RGN_OR : RGN_XOR);
+    }
   }
   path_ = QPainterPath();
   SelectClipRegion(&inside, mode);
