@@ -12,6 +12,7 @@
 #include "platform/locale_info.h"
 #include "platform/qt/dc_qt.h"
 #include "report/controller.h"
+#include "report/printable.h"
 #include "report/printer_settings.h"
 #include "report/rpt_printer.h"
 
@@ -687,8 +688,14 @@ void TCustomBandReport::LayoutBands() {
                      kind == TRptBandType::rbOverlay;
     const int width = fullWidth ? shown.printable : shown.column;
     const int height = std::max(0, band->PixelHeight());
-    band->setGeometry(left, top, std::max(0, width), height);
+    // The width is stored before the band is resized, so the controls aligned to the band follow
+    // the new width; a hidden band hears of no resize, so they are told directly.
+    const Real before = band->Size().Native(TRptBandSize::kWidth);
     band->Size().Store(TRptBandSize::kWidth, (fullWidth ? laid.printable : laid.column) * kTenthsPerLayoutPixel);
+    band->setGeometry(left, top, std::max(0, width), height);
+    if (std::abs(band->Size().Native(TRptBandSize::kWidth) - before) > 1e-6L) {
+      for (TRptPrintable* p : band->Printables()) p->RptNotification(band, kNotifyBandResized);
+    }
     top += height;
   }
   --layoutDepth_;

@@ -404,7 +404,7 @@ class TBandReportBands {
 
 // What Print did: printed (the document ended on the printer), cancelled (the job was aborted),
 // nothing printed (no printer, a run already under way, the report's BeforePrint said no, or no
-// page), or failed with the error's text (the job was aborted).
+// page in the print range), or failed with the error's text (the job was aborted).
 struct TRptPrintOutcome {
   enum Kind : uint8_t { Printed, Cancelled, NothingPrinted, Failed };
   Kind kind = NothingPrinted;
@@ -502,6 +502,8 @@ class TCustomBandReport : public TRptBasePanel {
   // One run onto the report's printer; `composite`: one of several reports of one document.
   // Errors are raised after the document was aborted and the report made available again.
   void RunReport(bool composite);
+  // Whether the run under way is one report of a composite's document.
+  bool CompositeRun() const { return compositeRun_; }
   void Cancel();
   bool Available() const { return available_; }
   bool Cancelled() const { return cancelled_; }
@@ -530,7 +532,8 @@ class TCustomBandReport : public TRptBasePanel {
   bool LastPage() const { return lastPage_; }
   bool HeaderPrinted() const { return headerPrinted_; }
   void SetHeaderPrinted(bool v) { headerPrinted_ = v; }
-  // Whether a new column or page is being started (bands printed meanwhile force no break).
+  // Whether a new column or page is being started, or a page ended (bands printed meanwhile
+  // force no break and print only what fits).
   bool InBreak() const { return inBreak_ > 0; }
   // Cancelled by the report or on its printer.
   bool RunCancelled() const;
@@ -627,6 +630,7 @@ class TCustomBandReport : public TRptBasePanel {
   int currentX_ = 0, currentY_ = -1, columnTop_ = 0, currentColumn_ = 1, pageCount_ = 0;
   Real footerSpace_ = 0;
   int inBreak_ = 0;
+  bool compositeRun_ = false;
   QPointer<QWidget> backImage_;
   TRptDataSetList runDataSets_;
   TRptEvElement* pageNumber_ = nullptr;

@@ -330,7 +330,8 @@ void TRptController::PrintDetailLoop() {
     report.PrintBand(header_);
     if (reportLevel && header_->Enabled()) report.SetHeaderPrinted(true);
   }
-  if (reportLevel && (report.PageCount() <= 1 || report.Composite)) {
+  // A composite lends its printer with the report's Composite cleared, so the run says it.
+  if (reportLevel && (report.PageCount() <= 1 || report.CompositeRun())) {
     for (TRptCustomBand* band : report.PrintOrder()) {
       if (band->BandType() != TRptBandType::rbColumnHeader || !band->Enabled()) continue;
       report.PrintBand(band);

@@ -393,7 +393,7 @@ void TRptCustomBand::PrintBand(bool makeRoom) {
       }
     }
     if (controller_) controller_->NotifyExpressions(kNotifyBandPrint);
-    if (keepOnOnePage_ && PreCalculatedHeight() > r->AvailableSpace()) r->NewColumn();
+    if (keepOnOnePage_ && !r->InBreak() && PreCalculatedHeight() > r->AvailableSpace()) r->NewColumn();
     TRptPrinter* printer = r->Printer();
     const int x = r->CurrentX(), y = r->CurrentY();
     if (!transparent_ && printer) {
@@ -469,7 +469,9 @@ void TRptCustomBand::PrintPasses() {
                         printer.YFactor(), printer.XFactor());
     }
     fullHeightLines(x, y);
-    if (allFinished || r.Cancelled()) break;
+    // A band printed while a page begins or ends goes on no further page: that page would
+    // print it again.
+    if (allFinished || r.Cancelled() || r.InBreak()) break;
     r.NewColumn();
     expanded_ = 0;
     stretchPass_ = true;

@@ -16,7 +16,9 @@
 //   moving the position.
 // - An export filter hears of a page's end only for a page that was begun.
 // - Bands printed while a new column or page is being started (page headers, column headers,
-//   repeated group headers) force no further column or page break.
+//   repeated group headers) or while a page ends (page footers, overlays) force no further
+//   column or page break: a stretching control among them prints what fits on the page and
+//   the rest is left out, since each new page would print the same band again.
 // - A composite prints on its own paper and orientation (its PrinterSettings); each report is
 //   laid out on them for the run and gets its own page back afterwards.
 // - A run lays its pages out on the one sheet the job prints on, the printer's paper as the
@@ -129,7 +131,7 @@ TRptPrintOutcome TCustomBandReport::Print() {
     RunReport(false);
     if (RunCancelled()) {
       outcome.kind = TRptPrintOutcome::Cancelled;
-    } else if (printer_->PageCount() > 0 && printer_->GetStatus() == TRptPrinter::kFinished) {
+    } else if (printer_->SentPages() > 0 && printer_->GetStatus() == TRptPrinter::kFinished) {
       outcome.kind = TRptPrintOutcome::Printed;
     }
   } catch (const std::exception& e) {
@@ -220,6 +222,7 @@ void TCustomBandReport::RunReport(bool composite) {
     page_.SetNative(TRptPage::kBottomMargin, 0);
   }
   cancelled_ = lastPage_ = headerPrinted_ = forcedColumn_ = false;
+  compositeRun_ = composite;
   runDataSets_.clear();
   backImage_ = nullptr;
   for (TRptImage* image : findChildren<TRptImage*>(Qt::FindDirectChildrenOnly)) {
@@ -382,6 +385,8 @@ void TCustomBandReport::NewPage() {
 
 void TCustomBandReport::EndPage() {
   if (pageCount_ <= 0) return;
+  // The page footer and the overlays print inside the page they end: they start no page.
+  CountScope ending(inBreak_);
   currentY_ = Round(RunPaperLength() - page_.Native(TRptPage::kBottomMargin) - footerSpace_);
   currentX_ = Round(page_.Native(TRptPage::kLeftMargin));
   if (!(lastPage_ && !Options.Has(TBandReportOption::LastPageFooter))) PrintBandsOfKind(TRptBandType::rbPageFooter);
@@ -709,8 +714,12 @@ TRptPrintOutcome TRptCompositeReport::Print() {
     outcome.message = e.what();
     return outcome;
   }
-  if (printer.PageCount() > 0) outcome.kind = TRptPrintOutcome::Printed;
-  if (AfterPrint) AfterPrint(*this);
+  // Printed, and AfterPrint, only when pages went to the printer (not for a range beyond the
+  // last page).
+  if (printer.SentPages() > 0) {
+    outcome.kind = TRptPrintOutcome::Printed;
+    if (AfterPrint) AfterPrint(*this);
+  }
   return outcome;
 }
 

@@ -117,6 +117,7 @@ TRptPrinter::TRptPrinter(TCustomBandReport* report) : report_(report), xFactor_(
 TRptPrinter::~TRptPrinter() {
   // A preview showing these pages lets go of them.
   if (auto* preview = qobject_cast<TRptPreview*>(notified_.data())) preview->PrinterFreed(this);
+  if (auto* progress = qobject_cast<TRptProgressForm*>(notified_.data())) progress->PrinterFreed(this);
   if (status_ != kReady) Cleanup();
 }
 
@@ -140,6 +141,7 @@ void TRptPrinter::BeginDoc() {
   metafile_.reset();
   canvas_.reset();
   availablePages_ = 0;
+  sentPages_ = 0;
   cancelled_ = false;
   if (destination_ == kPrinter) {
     settings_.ApplySettings();
@@ -207,6 +209,7 @@ void TRptPrinter::NewPage() {
     BeginMetafilePage();
     return;
   }
+  ++sentPages_;
   if (printer_->Printing()) {
     printer_->NewPage();
   } else {
@@ -237,8 +240,8 @@ void TRptPrinter::EndDoc() {
     pageList_.WriteHeader();
   } else if (!written) {
     throw ERptError("The document could not be written: " + output);
-  } else if (AfterPrint) {
-    AfterPrint();
+  } else if (AfterPrint && sentPages_ > 0) {
+    AfterPrint();  // only a job that printed something is a print
   }
 }
 
@@ -349,6 +352,8 @@ void TRptPrinter::PrintStoredPages() {
   int first = std::max(1, FirstPage);
   int last = LastPage > 0 ? std::min(LastPage, pageCount_) : pageCount_;
   if (first > last) return;
+  // A cancel belongs to the print it stopped; this one starts afresh.
+  cancelled_ = false;
   printer_->title = Title;
   printer_->Abort();
   settings_.ApplySettings();

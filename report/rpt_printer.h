@@ -22,18 +22,20 @@
 //   page file that cannot be saved, raise ERptError naming the printer or the file.
 // - A zero resolution reported by a printer gives 96/254 pixels per 0.1 mm for that axis,
 //   at the document's start and on every page.
-// - EndDoc counts the last page once; AbortDoc writes the page-list header again, so a page
+// - EndDoc counts the last page once and runs AfterPrint only when pages went to the printer
+//   (a print range beyond the last page sends none); AbortDoc writes the page-list header again, so a page
 //   file saved after a cancel holds every finished page.
 // - Load reads and checks the file before anything else: a bad file raises and keeps the
 //   pages shown. The paper is guessed from page 1, the first match of the paper table winning.
 // - PrintStoredPages prints the pages of the range that exist (a first page above the last
 //   prints nothing), counts its progress from the range's first page, and stops at a cancel:
-//   the job is aborted, not ended. With the report's ShowProgress it shows the progress form,
+//   the job is aborted, not ended; a cancel ends with its print, so the next one prints every
+//   page. With the report's ShowProgress it shows the progress form,
 //   whose Cancel button cancels it. A run's own pages go onto the sheet they were laid out on
 //   (the printer's paper, PaperWidth x PaperLength), not onto the report's page, which differs
 //   when the printer lacks the report's paper; a loaded file's pages go onto the report's page.
 // - The finished pages (AvailablePages) of a loaded file are all its pages. A printer that is
-//   freed detaches the preview control it reports to.
+//   freed detaches the preview control or progress form it reports to.
 #pragma once
 
 #include <QEvent>
@@ -142,6 +144,8 @@ class TRptPrinter {
   int PageCount() const { return pageCount_; }
   int PageNumber() const { return pageNumber_; }
   int AvailablePages() const { return availablePages_; }
+  // The pages of the current or last run that went to the printer (those in the print range).
+  int SentPages() const { return sentPages_; }
   int Progress() const { return progress_; }
   // Stores the progress (percent) and tells the notified window.
   void SetProgress(int percent);
@@ -211,6 +215,7 @@ class TRptPrinter {
   platform::Printer* printer_ = nullptr;
   std::unique_ptr<platform::Canvas> canvas_;
   int availablePages_ = 0;
+  int sentPages_ = 0;
   TRptPaperSize guessedPaper_ = TRptPaperSize::Default;
   TRptOrientation guessedOrientation_ = TRptOrientation::Portrait;
 };

@@ -8,15 +8,17 @@
 //   arguments first asks for each argument on the parameter page, where "..." opens a builder
 //   of its own for that argument.
 // - Validate evaluates the expression once with the listed data sets and the report's
-//   environment and tells the result or the error in a message.
+//   environment and tells the result or the error in a message; data sets that are closed (as
+//   at design time) are opened for it, as for listing their fields, and closed again.
 // - RunExpressionBuilder answers true on OK with the expression, its line breaks removed; on
 //   Cancel, or when the window is closed, the expression stays as it was.
 // - The editors of text controls (TRptLabelEditor) and expression controls (TRptExprEditor)
 //   show the control's settings form and write the settings back on OK; they are registered as
 //   the editors of TRptLabel and TRptExpr when the library starts.
 // - The environment editor lists the entries of the report's (local) or the global
-//   environment. A name edited in the grid is stored upper-cased; an expression edited while
-//   the environment is in use springs back to the stored text. Edit runs the builder on the
+//   environment. A name edited in the grid is stored upper-cased; an expression changed while
+//   the environment is in use springs back to the stored text, and a message says it was not
+//   stored. Edit runs the builder on the
 //   entry's expression and keeps the result only on OK.
 #pragma once
 
@@ -195,6 +197,8 @@ class TRptEnvironmentEditor : public QWidget {
 
  private:
   void CellChanged(int row, int column);
+  // Tells the user that a changed expression was not stored.
+  void ExpressionRefused();
 
   TRptEvEnvironment* local_;
   bool closed_ = false;

@@ -17,6 +17,11 @@
 namespace rpt {
 
 using namespace dialogs;
+
+namespace {
+// Said when an environment in use (a run evaluating it) cannot take a changed expression.
+const char* const kExpressionInUse = "The expression cannot be changed while the environment is in use.";
+}  // namespace
 using platform::QLatin1;
 
 TRptEnvironmentEditor::TRptEnvironmentEditor(TRptEvEnvironment* local, bool allowGlobal, QWidget* parent)
@@ -110,8 +115,8 @@ void TRptEnvironmentEditor::CellChanged(int row, int column) {
   const std::string text = Cp932Of(item->text());
   if (column == 0) {
     env->SetEntryName(row, text);
-  } else {
-    env->SetEntryExpression(row, text);  // refused while the environment is in use
+  } else if (text != env->WriteData()[static_cast<size_t>(row)] && !env->SetEntryExpression(row, text)) {
+    ExpressionRefused();  // refused while the environment is in use
   }
   // The cell shows what is stored: the upper-cased name, or the expression kept.
   const size_t i = static_cast<size_t>(row);
@@ -120,12 +125,17 @@ void TRptEnvironmentEditor::CellChanged(int row, int column) {
   filling_ = false;
 }
 
+void TRptEnvironmentEditor::ExpressionRefused() {
+  platform::CurrentUi().ShowMessageBox(kExpressionInUse, Cp932Of(windowTitle()), platform::DialogKind::Warning,
+                                       platform::DialogButtons::Ok);
+}
+
 void TRptEnvironmentEditor::EditRow(int row) {
   TRptEvEnvironment* env = Shown();
   if (!env || row < 0 || row >= env->Count()) return;
   std::string text = env->WriteData()[static_cast<size_t>(row)];
   if (RunExpressionBuilder(env->Names()[static_cast<size_t>(row)], text, nullptr, local_, nullptr)) {
-    env->SetEntryExpression(row, text);
+    if (!env->SetEntryExpression(row, text)) ExpressionRefused();
     FillGrid();
   }
 }

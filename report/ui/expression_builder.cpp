@@ -392,7 +392,19 @@ void TRptExpressionBuilder::Validate() {
   if (global) global->BeginUse();
   if (environment_) environment_->BeginUse();
   TRptDataSetList list;
-  for (const auto& [name, ds] : dataSets_) list.push_back(ds);
+  // Closed data sets (at design time) are opened for the check, as for listing their fields.
+  struct Reclose {
+    std::vector<TRptDataSet*> opened;
+    ~Reclose() {
+      for (TRptDataSet* ds : opened) ds->Close();
+    }
+  } reclose;
+  for (const auto& [name, ds] : dataSets_) {
+    list.push_back(ds);
+    if (ds->Active()) continue;
+    ds->Open();
+    if (ds->Active()) reclose.opened.push_back(ds);
+  }
   std::string message;
   {
     TRptEvaluator evaluator;

@@ -72,6 +72,8 @@ void TRptPreviewImage::LoadPage(int n) {
 }
 
 void TRptPreviewImage::ClearPage() {
+  // With the pages gone, the page waited for is the first of whatever comes next.
+  pageNumber_ = 1;
   page_.clear();
   stale_ = true;
   update();
@@ -233,6 +235,7 @@ void TRptPreview::PrinterFreed(TRptPrinter* printer) {
   printer_ = nullptr;
   image_->ClearPage();
   image_->SetPrinter(nullptr);
+  if (OnPrinterFreed) OnPrinterFreed(this);
 }
 
 int TRptPreview::FinishedPages() const { return printer_ ? printer_->AvailablePages() : 0; }

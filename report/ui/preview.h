@@ -22,7 +22,8 @@
 //   over and away, a press reports the link and, unless the handler says it took it, the
 //   printer follows it.
 // - The printer reports to the preview (its notified window) while attached; a printer that
-//   is freed detaches itself from the preview first.
+//   is freed detaches itself from the preview first. A preview given another printer, or whose
+//   printer is freed, waits for page 1 of what it is given next.
 //
 // TRptPreviewInterface makes preview windows for reports; PreviewInterfaceClass names the one
 // used (the standard preview window unless replaced).
@@ -78,6 +79,7 @@ class TRptPreviewImage : public QWidget {
   // Reads page n from the printer; the page number becomes n, with nothing shown when the
   // page cannot be read.
   void LoadPage(int n);
+  // Forgets the page shown; the page number becomes 1, the page a new run shows first.
   void ClearPage();
   // The image's size at its zoom for its printer's paper.
   QSize PageSize() const;
@@ -155,6 +157,8 @@ class TRptPreview : public QScrollArea {
   std::function<void(TRptPreview*, int pageCount)> OnPageAvailable;
   std::function<void(TRptPreview*, int percent)> OnProgressUpdate;
   std::function<void(TRptPreview*, const TRptOutlineEntry& entry)> OnOutlineChange;
+  // The printer shown was freed: the preview shows nothing until it is given another.
+  std::function<void(TRptPreview*)> OnPrinterFreed;
   // Mouse events of the page, passed on to the image.
   std::function<void()> OnClick, OnDblClick;
   TRptMouseEvent OnMouseDown, OnMouseUp;

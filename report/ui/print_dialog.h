@@ -2,6 +2,9 @@
 // carries the chosen settings back. The printer's device mode decides what the dialog offers;
 // on OK the printer object becomes the chosen printer with the chosen device mode.
 //
+// Orientation: a dialog whose Orientation was never set shows the printer's own and leaves it
+// as it is; after OK it holds the orientation chosen.
+//
 // Copies: a printer that takes copies in its device mode answers 1 copy from the dialog, so a
 // dialog answer of 1 reads the printer's own copy count.
 //
@@ -67,7 +70,8 @@ class TRptPrintDialog : public TRptBasePrintDialog {
   TPrintDialogOptions Options;
   bool PrintToFile = false;
   TPrintRange PrintRange = TPrintRange::prAllPages;
-  int16_t Orientation = 1;  // 1 portrait, 2 landscape
+  // 1 portrait, 2 landscape; 0 (as created) shows and keeps the printer's own orientation.
+  int16_t Orientation = 0;
   int Copies() const { return copies_; }
   // Stores the number and sets the printer's copy count.
   void SetCopies(int copies);

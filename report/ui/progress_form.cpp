@@ -44,15 +44,20 @@ TRptProgressForm::TRptProgressForm(TRptPrinter* printer, QWidget* parent)
 
 bool TRptProgressForm::event(QEvent* e) {
   if (e->type() == RptMessageEvent::EventType()) {
-    if (static_cast<RptMessageEvent*>(e)->message == CM_RPTPROGRESSUPDATE) ProgressUpdate();
+    const auto* m = static_cast<RptMessageEvent*>(e);
+    if (m->message == CM_RPTPROGRESSUPDATE) ProgressUpdate(static_cast<int>(m->wParam));
     return true;
   }
   return QDialog::event(e);
 }
 
-void TRptProgressForm::ProgressUpdate() {
-  if (!printer_) return;
-  const int progress = printer_->Progress();
+void TRptProgressForm::PrinterFreed(TRptPrinter* printer) {
+  if (printer == printer_) printer_ = nullptr;
+}
+
+// The percentage comes with the message, so a message that arrives after its printer was freed
+// still moves the bar.
+void TRptProgressForm::ProgressUpdate(int progress) {
   if (progress % 5 != 0) return;
   Gauge->setValue(std::clamp(progress, 0, 100));
   Info->setText(QString::number(progress) + QStringLiteral("% ") + QStringLiteral(" Completed"));

@@ -1,7 +1,9 @@
 // The print progress form: shows how far a print job has come and lets the user cancel it. The
-// printer posts CM_RPTPROGRESSUPDATE whenever its progress changes; the form moves its bar and
-// text only at multiples of 5 percent ("45%  Completed") and then lets pending messages run, so
-// it repaints and its Cancel button, which cancels the printer, can be pressed. While it shows
+// printer posts CM_RPTPROGRESSUPDATE with its percentage whenever its progress changes; the
+// form moves its bar and text only at multiples of 5 percent ("45%  Completed") and then lets
+// pending messages run, so it repaints and its Cancel button, which cancels the printer, can be
+// pressed. A printer freed
+// while the form shows lets go of it first (the form then cancels nothing). While it shows
 // it is application-modal, so no other window of the program takes input during the print.
 #pragma once
 
@@ -24,12 +26,14 @@ class TRptProgressForm : public QDialog {
   QProgressBar* Gauge;
   QLabel* Info;
   QPushButton* CancelButton;
+  // Called by a printer that is being freed: the form lets go of it.
+  void PrinterFreed(TRptPrinter* printer);
 
  protected:
   bool event(QEvent* e) override;
 
  private:
-  void ProgressUpdate();
+  void ProgressUpdate(int progress);
   TRptPrinter* printer_;
 };
 

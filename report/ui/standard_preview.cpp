@@ -49,6 +49,8 @@ namespace {
 
 const char* const kCaption = "Report Preview : ";
 constexpr int kTabsWidth = 193;
+// The page panel once the printer shown is gone.
+const char* const kNothingShown = "No pages";
 // Margins of a thumbnail in its cell: above and below, and on each side.
 constexpr int kThumbTop = 10, kThumbSide = 20;
 
@@ -77,14 +79,16 @@ class ThumbDelegate final : public QStyledItemDelegate {
 };
 
 TRptStandardPreview::TRptStandardPreview(TRptPrinter* printer, QWidget* parent)
-    : QWidget(parent, Qt::Window), printer_(printer) {
+    : QWidget(parent, Qt::Window) {
   setObjectName("RptStandardPreview");
   setAttribute(Qt::WA_DeleteOnClose);
   BuildForm();
+  // The window keeps no printer of its own: it is the preview control's, which hears when the
+  // printer is freed.
+  RptPreview->SetPrinter(printer);
   TakeReportSettings();
 
-  RptPreview->SetPrinter(printer_);
-  if (printer_ && !printer_->Title.empty()) setWindowTitle(QLatin1(kCaption) + platform::ToQString(printer_->Title));
+  if (Printer() && !Printer()->Title.empty()) setWindowTitle(QLatin1(kCaption) + platform::ToQString(Printer()->Title));
 
   progressBar_ = new QProgressBar(StatusBar);
   progressBar_->setObjectName("ProgressBar");
@@ -113,7 +117,7 @@ TRptStandardPreview::TRptStandardPreview(TRptPrinter* printer, QWidget* parent)
       RptPreview->SetZoom(initialZoomValue_);
       break;
   }
-  EnableCommands(printer_ && printer_->GetStatus() == TRptPrinter::kFinished);
+  EnableCommands(Printer() && Printer()->GetStatus() == TRptPrinter::kFinished);
   UpdateStatus();
   qApp->installEventFilter(this);
 }
@@ -276,10 +280,11 @@ void TRptStandardPreview::BuildForm() {
     panels_[2]->setText(platform::ToQString(link));
   };
   RptPreview->OnOutlineChange = [this](TRptPreview*, const TRptOutlineEntry& entry) { GoToPage(entry.page); };
+  RptPreview->OnPrinterFreed = [this](TRptPreview*) { PrinterFreed(); };
 }
 
 void TRptStandardPreview::TakeReportSettings() {
-  TCustomBandReport* report = printer_ ? printer_->ParentReport() : nullptr;
+  TCustomBandReport* report = Printer() ? Printer()->ParentReport() : nullptr;
   if (!report) {
     initialState_ = Qt::WindowMaximized;
     showThumbs_ = showSearch_ = true;
@@ -296,8 +301,10 @@ void TRptStandardPreview::TakeReportSettings() {
   showSearch_ = report->PrevShowSearch;
   initialZoom_ = report->PrevInitialZoom;
   initialZoomValue_ = report->Zoom();
-  printer_->Title = report->ReportTitle;
+  Printer()->Title = report->ReportTitle;
 }
+
+TRptPrinter* TRptStandardPreview::Printer() const { return RptPreview->Printer(); }
 
 int TRptStandardPreview::PageCount() const { return RptPreview->FinishedPages(); }
 
@@ -313,7 +320,18 @@ void TRptStandardPreview::showEvent(QShowEvent* e) {
 // ---- Navigation --------------------------------------------------------------------------
 
 void TRptStandardPreview::UpdateStatus() {
+  if (!Printer()) {
+    panels_[1]->setText(QLatin1(kNothingShown));
+    return;
+  }
   panels_[1]->setText(QString("Page %1 of %2").arg(RptPreview->PageNumber()).arg(PageCount()));
+}
+
+void TRptStandardPreview::PrinterFreed() {
+  thumbs_.clear();
+  SetThumbRows(0);
+  EnableCommands(false);
+  UpdateStatus();
 }
 
 void TRptStandardPreview::GoToPage(int n) {
@@ -418,9 +436,9 @@ void TRptStandardPreview::LayoutThumbs() {
   const int column = std::max(1, ThumbGrid->viewport()->width() - 4);
   ThumbGrid->setColumnWidth(0, column);
   Real width = 2100, length = 2970;
-  if (printer_ && printer_->PaperWidth() > 0 && printer_->PaperLength() > 0) {
-    width = printer_->PaperWidth();
-    length = printer_->PaperLength();
+  if (Printer() && Printer()->PaperWidth() > 0 && Printer()->PaperLength() > 0) {
+    width = Printer()->PaperWidth();
+    length = Printer()->PaperLength();
   }
   const int w = std::max(8, column - 2 * kThumbSide);
   const int h = std::max(8, Round(w * length / width));
@@ -443,7 +461,7 @@ QImage TRptStandardPreview::Thumbnail(int page) {
   QImage image;
   std::optional<std::string> bytes;
   try {
-    if (printer_) bytes = printer_->GetPage(page);
+    if (Printer()) bytes = Printer()->GetPage(page);
   } catch (const ERptError&) {
   }
   if (!bytes || thumbWidth_ <= 0) return image;
@@ -477,12 +495,15 @@ void TRptStandardPreview::DrawThumbCell(QPainter* painter, const QRect& cell, in
 void TRptStandardPreview::PageAvailable(int) {
   UpdateStatus();
   if (showThumbs_ || showSearch_) SetThumbRows(PageCount());
-  if (printer_ && printer_->GetStatus() == TRptPrinter::kFinished) {
+  if (Printer() && Printer()->GetStatus() == TRptPrinter::kFinished) {
     EnableCommands(true);
     // A short pause lets the last page's repaint through before the user acts on the window.
     platform::Ui& ui = platform::CurrentUi();
-    const uint64_t until = ui.TickCountMs() + 100;
-    while (ui.TickCountMs() < until) ui.ProcessEvents(platform::PumpScope::ExceptUserInput);
+    // It rests between messages rather than polling for them.
+    const uint64_t start = ui.TickCountMs();
+    for (uint64_t now = start; now - start < 100; now = ui.TickCountMs()) {
+      ui.WaitEvents(platform::PumpScope::ExceptUserInput, static_cast<int>(100 - (now - start)));
+    }
   }
 }
 
@@ -507,11 +528,11 @@ void TRptStandardPreview::Search(const std::string& text, bool matchCase) {
   SearchResultBox->setEnabled(true);
   SearchTextLabel->setText(platform::ToQString(text));
   SearchResultBox->clear();
-  const int count = printer_ ? printer_->PageCount() : 0;
+  const int count = Printer() ? Printer()->PageCount() : 0;
   for (int p = 1; p <= count; ++p) {
     std::optional<std::string> page;
     try {
-      page = printer_->GetPage(p);
+      page = Printer()->GetPage(p);
     } catch (const ERptError&) {
       continue;  // a damaged page holds no text
     }
@@ -528,7 +549,7 @@ void TRptStandardPreview::Search(const std::string& text, bool matchCase) {
 }
 
 void TRptStandardPreview::Find() {
-  if (!printer_ || printer_->GetStatus() == TRptPrinter::kBusy) return;
+  if (!Printer() || Printer()->GetStatus() == TRptPrinter::kBusy) return;
   TSearchDlg dialog(this);
   dialog.exec();
   if (!dialog.Cancelled()) Search(dialog.SearchText(), dialog.MatchCase());
@@ -551,29 +572,29 @@ void TRptStandardPreview::ShowError(const std::string& text) {
 }
 
 void TRptStandardPreview::PrintReport() {
-  if (!printer_) return;
-  auto* report = qobject_cast<TBandReport*>(printer_->ParentReport());
+  if (!Printer()) return;
+  auto* report = qobject_cast<TBandReport*>(Printer()->ParentReport());
   if (!loaded_ && report) {
     const TRptPrintOutcome outcome = report->Print();
     if (outcome.kind == TRptPrintOutcome::Failed) ShowError(outcome.message);
     return;
   }
   try {
-    printer_->PrintStoredPages();
+    Printer()->PrintStoredPages();
   } catch (const ERptError& e) {
     ShowError(e.what());
   }
 }
 
 void TRptStandardPreview::PrinterSetupDialog() {
-  if (!printer_) return;
-  TCustomBandReport* report = printer_->ParentReport();
+  if (!Printer()) return;
+  TCustomBandReport* report = Printer()->ParentReport();
   // A loaded file without a report asks through a report of its own that borrows the printer
   // (for the page range of the dialog).
   std::unique_ptr<TBandReport> standIn;
   if (!report) {
     standIn = std::make_unique<TBandReport>();
-    standIn->SetPrinter(printer_);
+    standIn->SetPrinter(Printer());
     report = standIn.get();
   }
   // A loaded file's choice does not stay with the report.
@@ -584,7 +605,7 @@ void TRptStandardPreview::PrinterSetupDialog() {
   if (chosen) {
     const TPrinterSettings& d = report->DeviceSettings();
     const TBandReportPrinterSettings& r = report->PrinterSettings();
-    TPrinterSettings& mine = printer_->Settings();
+    TPrinterSettings& mine = Printer()->Settings();
     mine.SetPaperSize(d.PaperSize());
     mine.SetOutputBin(d.OutputBin());
     mine.CustomBinCode = r.CustomBinCode;
@@ -596,8 +617,8 @@ void TRptStandardPreview::PrinterSetupDialog() {
     mine.ColorOption = r.ColorOption;
     mine.PrintQuality = r.PrintQuality;
     mine.SetOrientation(d.Orientation());
-    printer_->FirstPage = r.FirstPage;
-    printer_->LastPage = r.LastPage;
+    Printer()->FirstPage = r.FirstPage;
+    Printer()->LastPage = r.LastPage;
   }
   if (loaded_ && !standIn) {
     static_cast<TRptPrinterSettings&>(report->PrinterSettings()) = kept;
@@ -608,17 +629,17 @@ void TRptStandardPreview::PrinterSetupDialog() {
 }
 
 void TRptStandardPreview::SaveTo(const std::string& fileName, int filterIndex) {
-  if (!printer_) return;
+  if (!Printer()) return;
   try {
     if (filterIndex <= 1) {
-      printer_->Save(fileName);
+      Printer()->Save(fileName);
       return;
     }
     const auto& entries = TRptExportFilterLibrary::Instance().Entries();
     const size_t k = static_cast<size_t>(filterIndex - 2);
     std::unique_ptr<TRptExportFilter> filter;
     if (k < entries.size() && entries[k].create) filter = entries[k].create(fileName);
-    printer_->Export(filter.get(), fileName);
+    Printer()->Export(filter.get(), fileName);
   } catch (const ERptError& e) {
     ShowError(e.what());
   }
@@ -643,13 +664,13 @@ void TRptStandardPreview::SaveDialog() {
 }
 
 void TRptStandardPreview::LoadFrom(const std::string& fileName) {
-  if (!printer_) return;
+  if (!Printer()) return;
   if (!platform::FileExists(fileName)) {
     ShowError("File does not exist");
     return;
   }
   try {
-    printer_->Load(fileName);
+    Printer()->Load(fileName);
   } catch (const ERptError& e) {
     ShowError(e.what());
     return;
@@ -687,15 +708,14 @@ void TRptStandardPreview::LoadDialog() {
 // ---- Closing -----------------------------------------------------------------------------
 
 void TRptStandardPreview::closeEvent(QCloseEvent* e) {
-  if (printer_ && printer_->GetStatus() == TRptPrinter::kBusy) {
+  if (Printer() && Printer()->GetStatus() == TRptPrinter::kBusy) {
     e->ignore();
     return;
   }
-  TRptPrinter* printer = printer_;
+  TRptPrinter* printer = Printer();
   if (printer) {
     printer->SetShowingPreview(false);
     RptPreview->SetPrinter(nullptr);
-    printer_ = nullptr;
     // The report may free the printer on this message.
     SendRptMessage(printer->ParentReport(), CM_RPTPREVIEWCLOSE, 0, reinterpret_cast<intptr_t>(printer));
   }

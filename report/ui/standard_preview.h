@@ -23,6 +23,9 @@
 //   pages to an export filter of the library); Load checks the whole file first, so a damaged
 //   file leaves the pages shown as they were; both report failures in a message naming the
 //   file.
+// - The window keeps no printer of its own: the preview control's is the one shown. When that
+//   printer is freed (its report deleted or its printer prepared anew) the window shows
+//   "No pages", lists no thumbnails and offers no command but Close.
 // - Closing is refused while the report runs; otherwise the printer hears that the preview is
 //   gone, its report gets CM_RPTPREVIEWCLOSE, and the window deletes itself.
 #pragma once
@@ -57,7 +60,8 @@ class TRptStandardPreview : public QWidget {
   explicit TRptStandardPreview(TRptPrinter* printer, QWidget* parent = nullptr);
   ~TRptStandardPreview() override;
 
-  TRptPrinter* Printer() const { return printer_; }
+  // The printer shown: the preview control's (null once it was freed or the window closed).
+  TRptPrinter* Printer() const;
 
   QWidget* ToolBar1;
   QToolButton *ZoomFit, *ZoomToWidth, *Zoom100, *FirstPage, *PreviousPage, *nextPage, *LastPage, *GotoPageButton,
@@ -131,13 +135,13 @@ class TRptStandardPreview : public QWidget {
   void LayoutThumbs();
   void DrawThumbCell(QPainter* painter, const QRect& cell, int row, bool selected);
   void UpdateStatus();
+  void PrinterFreed();
   void PageAvailable(int count);
   void ProgressUpdate(int percent);
   void EnableCommands(bool finished);
   void ShowError(const std::string& text);
   int PageCount() const;
 
-  TRptPrinter* printer_;
   QLabel* panels_[3];
   QProgressBar* progressBar_;
   bool showThumbs_ = true;

@@ -110,6 +110,24 @@ TEST_F(EditorsTest, ValidateTellsTheValueOrTheError) {
   EXPECT_EQ(GlobalEnvironment()->UseCount(), 0);
 }
 
+// At design time the report's data sets are closed: Validate opens them for the check, as the
+// field list does, so a field the builder inserted validates, and closes them again.
+TEST_F(EditorsTest, ValidateOpensTheClosedDataSetsItLists) {
+  table.Close();
+  TBandReport report;
+  report.SetDataSet(&table);
+  TRptExpressionBuilder builder(&report, nullptr);
+  builder.Activate();
+  builder.Expression->SetText("CUST.NAME");
+  builder.Validate();
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back().text, "There are no errors. The result is : Ann");
+  EXPECT_FALSE(table.Active());
+  table.Open();
+  builder.Validate();
+  EXPECT_TRUE(table.Active());
+}
+
 TEST_F(EditorsTest, FunctionsFieldsNamesAndOperatorsGoInAtTheCursor) {
   TRptEvEnvironment env;
   env.AddEntry("Rate", "3");
@@ -242,10 +260,13 @@ TEST_F(EditorsTest, EnvironmentEditorEditsEntries) {
   EXPECT_EQ(editor.UDFGrid->item(0, 0)->text(), "VOLUME");
   editor.UDFGrid->item(1, 1)->setText("VOLUME*3");
   EXPECT_EQ(env.WriteData()[1], "VOLUME*3");
+  EXPECT_TRUE(ui.shown.empty());
   env.BeginUse();
-  editor.UDFGrid->item(1, 1)->setText("0");  // in use: snaps back
+  editor.UDFGrid->item(1, 1)->setText("0");  // in use: snaps back, and the user is told
   EXPECT_EQ(editor.UDFGrid->item(1, 1)->text(), "VOLUME*3");
   EXPECT_EQ(env.WriteData()[1], "VOLUME*3");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "The expression cannot be changed while the environment is in use.");
   EXPECT_EQ(env.EvaluateEntry("TANK").intValue, 9);
   env.EndUse();
 
