@@ -9,7 +9,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation fonts-dejavu-core
-  poppler-utils
+  poppler-utils strace
 )
 # Installed without the packages they recommend. LibreOffice's converter without its windows
 # (soffice --headless), the independent reader the tests check our metafiles with; a desktop
