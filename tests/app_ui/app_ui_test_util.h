@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "model/sim/run_state.h"
+#include "model/sim/weather_record.h"
 #include "app/ui/main_window.h"
 #include "app/ui/program_state.h"
 #include "app/ui/screens.h"
@@ -74,6 +76,22 @@ class InstalledTree {
       t.TableCells[static_cast<size_t>(13 + i)][1] = rows[i];
     }
     ASSERT_TRUE(fw::DataSave(path));
+  }
+
+  // Writes the synthetic two-station weather fixture as the tree's daily weather files, its
+  // second station placed at `station` (the stations before it are zeros).
+  void PlaceSyntheticWeather(int station) const {
+    const std::filesystem::path fixture = std::filesystem::path(testsupport::SourceDir()) / "tests/app/fixtures/weather";
+    for (const char* name : {"気温(日次).DAT", "降水量(日次).DAT"}) {
+      std::ifstream in(fixture / std::filesystem::u8path(name), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t records = 15 * static_cast<size_t>(app::kWeatherRecordSize);
+      ASSERT_EQ(bytes.size(), 2 * records) << name;
+      std::string placed(static_cast<size_t>(station - 1) * records, '\0');
+      placed += bytes.substr(records);
+      std::ofstream out(std::filesystem::u8path(Native(std::string("CAL/") + name)), std::ios::binary);
+      out.write(placed.data(), static_cast<std::streamsize>(placed.size()));
+    }
   }
 
   // Copies the sample case to `relativeUtf8`.

@@ -120,18 +120,8 @@ class Screen2Test : public ::testing::Test {
  protected:
   void SetUp() override {
     // The synthetic two-station weather fixture, its second station placed where the sample's
-    // station lies (the files are otherwise zeros).
-    const fs::path fixture = fs::path(testsupport::SourceDir()) / "tests/app/fixtures/weather";
-    for (const char* name : {"気温(日次).DAT", "降水量(日次).DAT"}) {
-      std::ifstream in(fixture / fs::u8path(name), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const size_t station = 15 * static_cast<size_t>(app::kWeatherRecordSize);
-      ASSERT_EQ(bytes.size(), 2 * station) << name;
-      std::string placed(static_cast<size_t>(kSampleStation - 1) * station, '\0');
-      placed += bytes.substr(station);
-      std::ofstream out(fs::u8path(tree_.Native(std::string("CAL/") + name)), std::ios::binary);
-      out.write(placed.data(), static_cast<std::streamsize>(placed.size()));
-    }
+    // station lies.
+    tree_.PlaceSyntheticWeather(kSampleStation);
     main_ = std::make_unique<app::THARVForm>();
     ASSERT_FALSE(main_->StartupFailed());
     ASSERT_EQ(app::CalcFilePath, tree_.Path("CAL/HVS/TEST_HVS.HVS"));
