@@ -64,9 +64,27 @@ bool THARVForm::LoadCalcFile() {
 }
 
 bool THARVForm::SaveCalcFile() {
-  const bool ok = fw::SaveInputData(CalcFilePath, fw::CalcData);
-  // The old results belong to the case as it was; they go only once the new case is stored.
-  if (ok) fw::ResetResultFiles(CalcFilePath, ResultFilePrefixName());
+  // The results of the folder and the registry that names their case change as one with the
+  // case: the folder is held against another copy of the program, the registry stops naming a
+  // case before the calculation file changes, and the old results go once the new case is
+  // stored. A save that fails leaves the file as it was, so a case that was registered is
+  // registered again.
+  const std::string resultFolder = fw::ResultFolderOf(CalcFilePath);
+  const fw::ResultFolderLock lock(resultFolder);
+  bool ok = lock.Ok();
+  const bool wasRegistered = ok && fw::LookupResultName(CalcFilePath);
+  if (ok && !fw::InvalidateResultName(resultFolder)) {
+    fw::MsgDialog(J("計算結果の登録ファイル<") + fw::AbbreviatePath(resultFolder + fw::ResultRegistryName()) +
+                      J(">を書き換えられないので、保存を中止しました。"),
+                  3, 1);
+    ok = false;
+  } else if (ok) {
+    ok = fw::SaveInputData(CalcFilePath, fw::CalcData);
+    if (ok)
+      fw::ResetResultFiles(CalcFilePath, ResultFilePrefixName());
+    else if (wasRegistered)
+      fw::RegisterResultName(CalcFilePath);
+  }
   ClearPageRendered();
   RefreshHeader();
   if (ok) {

@@ -86,6 +86,22 @@ class InstalledTree {
     ASSERT_TRUE(fw::DataSave(path));
   }
 
+  // Writes the synthetic two-station weather fixture as the tree's daily weather files, its
+  // second station placed at `station` (the stations before it are zeros).
+  void PlaceSyntheticWeather(int station) const {
+    const std::filesystem::path fixture = std::filesystem::path(testsupport::SourceDir()) / "tests/app/fixtures/weather";
+    for (const char* name : {"気温(日次).DAT", "降水量(日次).DAT"}) {
+      std::ifstream in(fixture / std::filesystem::u8path(name), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t records = 15 * static_cast<size_t>(app::kWeatherRecordSize);
+      ASSERT_EQ(bytes.size(), 2 * records) << name;
+      std::string placed(static_cast<size_t>(station - 1) * records, '\0');
+      placed += bytes.substr(records);
+      std::ofstream out(std::filesystem::u8path(Native(std::string("CAL/") + name)), std::ios::binary);
+      out.write(placed.data(), static_cast<std::streamsize>(placed.size()));
+    }
+  }
+
   // Copies the sample case to `relativeUtf8`.
   void CopySample(const std::string& relativeUtf8) const {
     const std::string to = Path(relativeUtf8);
@@ -98,24 +114,6 @@ class InstalledTree {
   testsupport::TempFolder folder_;
   std::string under_;
 };
-
-// Writes the weather files of the tree's CAL folder from the synthetic two-station fixture
-// (tests/app/fixtures/weather), its second station placed at `station` (the files are otherwise
-// zeros).
-inline void PlaceFixtureWeather(const InstalledTree& tree, int station) {
-  const std::filesystem::path fixture =
-      std::filesystem::path(testsupport::SourceDir()) / "tests/app/fixtures/weather";
-  for (const char* name : {"気温(日次).DAT", "降水量(日次).DAT"}) {
-    std::ifstream in(fixture / std::filesystem::u8path(name), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t size = 15 * static_cast<size_t>(app::kWeatherRecordSize);
-    ASSERT_EQ(bytes.size(), 2 * size) << name;
-    std::string placed(static_cast<size_t>(station - 1) * size, '\0');
-    placed += bytes.substr(size);
-    std::ofstream out(std::filesystem::u8path(tree.Native(std::string("CAL/") + name)), std::ios::binary);
-    out.write(placed.data(), static_cast<std::streamsize>(placed.size()));
-  }
-}
 
 // Starts the main window in a fresh installed tree; message boxes are answered by `ui`.
 // The screens open as their empty placeholders, so these tests see the main window alone.

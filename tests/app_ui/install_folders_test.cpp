@@ -58,7 +58,7 @@ TEST_P(InstallFolders, CreatesSavesCalculatesAndSavesPictures) {
   testsupport::FakeUi ui;  // every question answered with its first button
   apptest::InstalledTree tree(place.tree, place.program);
   HomeFolder home(tree.Outer() + "home");
-  apptest::PlaceFixtureWeather(tree, 507);  // the sample's station
+  tree.PlaceSyntheticWeather(507);  // the sample's station
   tree.CopySample("CAL/HVS/掛川.HVS");
   tree.SetLastFile("C:..." + S("CAL\\HVS\\"), S("掛川"), ".HVS");
 

@@ -120,8 +120,9 @@ constexpr int kSampleStation = 507;
 class Screen2Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The synthetic weather, its second station placed where the sample's station lies.
-    apptest::PlaceFixtureWeather(tree_, kSampleStation);
+    // The synthetic two-station weather fixture, its second station placed where the sample's
+    // station lies.
+    tree_.PlaceSyntheticWeather(kSampleStation);
     // A copy of the sample, which Execute saves as any case of the user's (the installed
     // sample itself is never written).
     const std::string start = onSample_ ? "CAL/HVS/TEST_HVS.HVS" : "CAL/HVS/CASE.HVS";
