@@ -374,6 +374,8 @@ void AppInit() {
   }
 
   SetFolderTable(BaseDrive + BaseFolder);
+  // Page streams and PDFs of copies that were killed; saves clean their own folders.
+  platform::RemoveStaleTemporaryFiles(platform::TempFolder());
   LoadSettings();
 
   WindowsDrive = platform::FolderExists("C:\\Program Files\\") ? std::string("C:") : FindDriveWithFile("MSDOS.SYS", "\\");

@@ -50,13 +50,14 @@ void NewInputData(const std::string& path, StringList& list) {
 }
 
 bool LoadInputData(const std::string& path, StringList& list) {
-  if (!platform::FileExists(path)) {
+  const platform::FileInfo info = platform::GetFileInfo(path);
+  if (!info.exists || info.isDir) {
     MsgDialog(platform::J("読込むファイル名が見つかりません。") + "\r\r" + path, 3, 1);
     return false;
   }
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) {
-    MsgDialog(platform::J("ファイルを読込めませんでした。") + "\r\r" + path, 3, 1);
+  std::string bytes, cause;
+  if (!platform::ReadFileBytes(path, bytes, &cause)) {
+    MsgDialog(platform::J("ファイルを読込めませんでした。") + "\r\r" + path + "\r\r" + cause, 3, 1);
     return false;
   }
   StringList lines;

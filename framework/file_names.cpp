@@ -500,7 +500,7 @@ void ListFiles(const std::string& folder, const std::string& name, const std::st
   if (dir.empty() || !platform::ListFolder(dir, entries)) return;
   std::vector<std::string> names;
   for (const auto& e : entries) {
-    if (!e.info.exists || e.info.isDir || e.info.hidden) continue;
+    if (!e.info.isFile || e.info.hidden) continue;  // only regular files are cases
     if (!MatchesMask(e.name, pattern)) continue;
     if (static_cast<int>(names.size()) >= kTableMaxRows) {
       ShowErrorNo(521);

@@ -165,6 +165,7 @@ bool Printer::BeginDoc() {
   }
   output_ = job_ && !job_->OutputName().empty() ? job_->OutputName() : device;
   declined_ = !job_ && service.LastDocDeclined();
+  error_ = job_ ? std::string() : service.LastDocError();
   return job_ != nullptr;
 }
 
@@ -173,7 +174,9 @@ bool Printer::NewPage() { return job_ && job_->NewPage(); }
 bool Printer::EndDoc() {
   if (!job_) return false;
   std::unique_ptr<PrintJob> job = std::move(job_);
-  return job->End();
+  const bool ended = job->End();
+  error_ = ended ? std::string() : job->Error();
+  return ended;
 }
 
 void Printer::Abort() {

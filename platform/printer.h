@@ -105,6 +105,8 @@ class PrintJob {
   // Ends the document; false when it could not be written.
   virtual bool End() = 0;
   virtual void Abort() = 0;
+  // Why End failed, as the user reads it (empty: no cause known).
+  virtual std::string Error() const { return std::string(); }
   // What the job writes to: the file of a printer that writes files (inside path), else the
   // printer's name.
   virtual std::string OutputName() const { return std::string(); }
@@ -135,6 +137,8 @@ class PrinterService {
   // Whether the last BeginDoc or BeginDocWith gave no job because the user closed the PDF
   // printer's file dialog without a file (a choice, not a fault of the printer).
   virtual bool LastDocDeclined() const { return false; }
+  // Why the last BeginDoc gave no job: the file it was to write and the cause (empty: not known).
+  virtual std::string LastDocError() const { return std::string(); }
 
   // Device modes. The defaults describe a service without them (nothing read, no job).
   // The driver's default device mode of `printer`; its field mask lists what it supports.
@@ -206,7 +210,9 @@ class Printer {
   // Ends the page and begins the next.
   bool NewPage();
   // Ends the document; false when it could not be finished (nothing is printing afterwards).
+  // Error() gives the cause of a BeginDoc or EndDoc that failed (empty: not known).
   bool EndDoc();
+  const std::string& Error() const { return error_; }
   void Abort();
   bool Printing() const { return job_ != nullptr; }
   // What the open (or the last) job writes to (PrintJob::OutputName, else the printer's name).
@@ -223,6 +229,7 @@ class Printer {
   DeviceMode mode_;
   std::unique_ptr<PrintJob> job_;
   std::string output_;
+  std::string error_;
 };
 
 class PrinterTextDevice {

@@ -217,7 +217,8 @@ void TRptPrinter::NewPage() {
     if (!printer_->BeginDoc()) {
       // The user closed the printer's file dialog: the run ends as cancelled, not as failed.
       if (printer_->Declined()) cancelled_ = true;
-      throw ERptError("The document cannot be printed on " + printer_->Device());
+      throw ERptError("The document cannot be printed on " + printer_->Device() +
+                      (printer_->Error().empty() ? std::string() : ": " + printer_->Error()));
     }
   }
   canvas_ = std::make_unique<platform::Canvas>(*printer_->Dc());
@@ -232,6 +233,7 @@ void TRptPrinter::EndDoc() {
   if (destination_ == kPrinter && printer_->Printing()) {
     written = printer_->EndDoc();
     output = printer_->Output();
+    if (!written && !printer_->Error().empty()) output += ": " + printer_->Error();
   }
   status_ = kFinished;
   PostRptMessage(notified_, CM_RPTPAGEAVAILABLE, availablePages_);
@@ -397,7 +399,10 @@ void TRptPrinter::PrintStoredPages() {
     } else {
       std::string output = printer_->Output();
       ended = true;
-      if (!printer_->EndDoc()) throw ERptError("The document could not be written: " + output);
+      if (!printer_->EndDoc()) {
+        throw ERptError("The document could not be written: " + output +
+                        (printer_->Error().empty() ? std::string() : ": " + printer_->Error()));
+      }
     }
   } catch (...) {
     if (!ended) printer_->Abort();

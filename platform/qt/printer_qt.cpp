@@ -8,13 +8,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIODevice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QPageLayout>
 #include <QPainter>
@@ -23,9 +22,9 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/path.h"
 #include "platform/qt/dc_qt.h"
 #include "platform/qt/qt_text.h"
@@ -118,11 +117,41 @@ void FillFromLayout(PrinterCaps& c, const QPageLayout& layout, int dpi) {
   c.formName = FromQString(layout.pageSize().name()).value_or(std::string());
 }
 
+// The PDF writer's output: the temporary file of an atomic writer. Every write that does not go
+// through whole fails, and the writer keeps the cause (AtomicFileWriter::Commit reports it).
+class PdfFileDevice final : public QIODevice {
+ public:
+  explicit PdfFileDevice(ReadWriteFile& out) : out_(out) { open(QIODevice::WriteOnly); }
+  bool seek(qint64 pos) override { return out_.Seek(pos) && QIODevice::seek(pos); }
+  qint64 size() const override { return out_.Size(); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 count) override {
+    out_.Seek(pos());
+    const int64_t done = out_.Write(data, count);
+    return done == count ? done : -1;
+  }
+
+ private:
+  ReadWriteFile& out_;
+};
+
 class QtPrintJob final : public PrintJob {
  public:
-  QtPrintJob(std::unique_ptr<QPdfWriter> pdf, std::unique_ptr<QPrinter> printer, const PrinterCaps& caps,
-             QString partFile, QString target)
-      : pdf_(std::move(pdf)), printer_(std::move(printer)), partFile_(std::move(partFile)), target_(std::move(target)) {
+  // A PDF job (`file` the writer of its file, `target` the file's native name) or a job of a
+  // system printer.
+  QtPrintJob(std::unique_ptr<AtomicFileWriter> file, const QString& target, const DeviceMode& mode,
+             const std::string& title, std::unique_ptr<QPrinter> printer, const PrinterCaps& caps)
+      : file_(std::move(file)), printer_(std::move(printer)), target_(target) {
+    if (file_) {
+      device_ = std::make_unique<PdfFileDevice>(file_->Out());
+      pdf_ = std::make_unique<QPdfWriter>(device_.get());
+      pdf_->setResolution(kPdfDpi);
+      pdf_->setPageLayout(PdfLayout(mode));
+      pdf_->setTitle(ToQString(title));
+      pdf_->setCreator(QStringLiteral("HarvSim"));
+    }
     QPaintDevice* device = pdf_ ? static_cast<QPaintDevice*>(pdf_.get()) : static_cast<QPaintDevice*>(printer_.get());
     ok_ = painter_.begin(device);
     dc_ = std::make_unique<QtDc>(painter_, caps.ToDeviceCaps(), false);
@@ -136,6 +165,7 @@ class QtPrintJob final : public PrintJob {
     if (target_.isEmpty()) return std::string();
     return ToInsidePath(target_.toStdString()).value_or(target_.toStdString());
   }
+  std::string Error() const override { return error_; }
   bool NewPage() override {
     bool ok = pdf_ ? pdf_->newPage() : printer_->newPage();
     if (ok) ++pages_;
@@ -145,17 +175,18 @@ class QtPrintJob final : public PrintJob {
     dc_.reset();
     bool ok = painter_.end() && ok_;
     if (pdf_) {
-      pdf_.reset();  // flushes the file
-      if (!ok || QFileInfo(partFile_).size() == 0) {
-        QFile::remove(partFile_);
+      pdf_.reset();  // writes the end of the document
+      device_.reset();
+      // The new file takes the old one's place only when every byte of it was written, synced
+      // and closed without an error; otherwise the old file stays as it was.
+      const std::string written = file_->Out().Error();
+      if (!ok || !written.empty() || file_->Out().Size() <= 0) {
+        error_ = written;
+        file_.reset();
         return false;
       }
-      // One rename replaces the old file: when it fails, the old file is still there whole.
-      if (std::rename(QFile::encodeName(partFile_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        QFile::remove(partFile_);
-        return false;
-      }
-      return true;
+      ok = file_->Commit(&error_);
+      file_.reset();
     }
     return ok;
   }
@@ -163,18 +194,20 @@ class QtPrintJob final : public PrintJob {
     dc_.reset();
     if (printer_) printer_->abort();
     painter_.end();
-    if (pdf_) {
-      pdf_.reset();
-      QFile::remove(partFile_);
-    }
+    pdf_.reset();
+    device_.reset();
+    file_.reset();  // the temporary file is removed, the old file untouched
   }
 
  private:
+  std::unique_ptr<AtomicFileWriter> file_;
+  std::unique_ptr<PdfFileDevice> device_;
   std::unique_ptr<QPdfWriter> pdf_;
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   std::unique_ptr<QtDc> dc_;
-  QString partFile_, target_;
+  QString target_;
+  std::string error_;
   bool ok_ = false;
 };
 
@@ -522,6 +555,7 @@ std::unique_ptr<PrintJob> QtPrinterService::BeginDoc(const std::string& title) {
 std::unique_ptr<PrintJob> QtPrinterService::BeginDocWith(const std::string& printer, const DeviceMode& mode,
                                                          const std::string& title) {
   declined_ = false;
+  docError_.clear();
   PrinterCaps caps;
   if (printer.empty() || !CapsWith(printer, mode, caps)) return nullptr;
   if (caps.isPdf) {
@@ -537,13 +571,15 @@ std::unique_ptr<PrintJob> QtPrinterService::BeginDocWith(const std::string& prin
         return nullptr;
       }
     }
-    QString part = target + QStringLiteral(".part");
-    auto writer = std::make_unique<QPdfWriter>(part);
-    writer->setResolution(kPdfDpi);
-    writer->setPageLayout(PdfLayout(mode));
-    writer->setTitle(ToQString(title));
-    writer->setCreator(QStringLiteral("HarvSim"));
-    auto job = std::make_unique<QtPrintJob>(std::move(writer), nullptr, caps, part, target);
+    const std::optional<std::string> inside = ToInsidePath(target.toStdString());
+    auto file = std::make_unique<AtomicFileWriter>();
+    std::string why;
+    if (!inside || !file->Begin(*inside, &why)) {
+      if (!inside) why = J("このファイル名には使えない文字が含まれています");
+      docError_ = inside.value_or(target.toStdString()) + ": " + why;
+      return nullptr;
+    }
+    auto job = std::make_unique<QtPrintJob>(std::move(file), target, mode, title, nullptr, caps);
     if (!job->Ok()) {
       job->Abort();
       return nullptr;
@@ -555,7 +591,7 @@ std::unique_ptr<PrintJob> QtPrinterService::BeginDocWith(const std::string& prin
   auto qp = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   ApplyMode(*qp, mode);
   qp->setDocName(ToQString(title));
-  auto job = std::make_unique<QtPrintJob>(nullptr, std::move(qp), caps, QString(), QString());
+  auto job = std::make_unique<QtPrintJob>(nullptr, QString(), mode, title, std::move(qp), caps);
   if (!job->Ok()) {
     job->Abort();
     return nullptr;

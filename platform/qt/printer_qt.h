@@ -1,8 +1,10 @@
 // The Qt implementation of the printers: the system's printers through QPrinterInfo (CUPS)
 // and the built-in "PDF" printer, a page at 600 dpi with 100-pixel (4.2 mm) margins written
-// by QPdfWriter. The PDF is written to a temporary file beside the target and renamed over
-// it when the document ends (one rename, the old file is never removed first), so a failed
-// print never leaves half a file and never loses the previous one.
+// by QPdfWriter. The PDF is written as every saved file is (files.h AtomicFileWriter): to a
+// temporary file beside the target, each write checked, and renamed over the target when the
+// document ends whole; a write that fails (a full disk) keeps the old file and the job's End
+// fails with the cause, so a failed print never leaves half a file and never loses the
+// previous one.
 //
 // Device modes: the PDF printer takes every Windows paper code (1 to 68 and the user size)
 // either way round, A4 portrait by default, at 600 dpi in colour; it has no copies, paper
@@ -29,6 +31,7 @@ class QtPrinterService final : public PrinterService {
   std::unique_ptr<PrintJob> BeginDoc(const std::string& title) override;
   void SetPdfOutputFile(const std::string& path) override { pdfFile_ = path; }
   bool LastDocDeclined() const override { return declined_; }
+  std::string LastDocError() const override { return docError_; }
 
   bool DefaultMode(const std::string& printer, DeviceMode& out) override;
   std::vector<int> PaperCodes(const std::string& printer) override;
@@ -52,6 +55,7 @@ class QtPrinterService final : public PrinterService {
   bool hasMode_ = false;
   std::string pdfFile_;
   bool declined_ = false;
+  std::string docError_;
 };
 
 // Installs the Qt printers and the Qt font engine (the program calls this at start-up).

@@ -105,32 +105,38 @@ TEST_F(PdfPrintTest, TextFileBecomesAPdfThatRenders) {
   Keep(page, "harvsim-print-textfile");
 }
 
-// A print replaces the old PDF by renaming the new one over it; when that rename fails, the old
-// PDF is still there, whole.
+// A print replaces the old PDF by renaming the new one over it; when that rename fails, what
+// stands in the PDF's place is untouched and the job's temporary file is gone.
 TEST_F(PdfPrintTest, AFailedReplaceKeepsTheOldPdf) {
   ASSERT_TRUE(platform::WriteFileBytesAtomic(pdf_, "old pdf"));
   std::unique_ptr<platform::PrintJob> job = platform::CurrentPrinterService().BeginDoc("title");
   ASSERT_NE(job, nullptr);
   job->Dc().TextOutA(100, 100, "text");
-  // The finished file cannot take the old one's place: a folder stands where it is written.
-  const std::filesystem::path part = PdfNative() + ".part";
-  std::filesystem::remove(part);
-  std::filesystem::create_directory(part);
-  std::ofstream(part / "x") << "x";
+  // The finished file cannot take the old one's place: a folder with a file in it stands there.
+  const std::filesystem::path target = PdfNative();
+  std::filesystem::remove(target);
+  std::filesystem::create_directory(target);
+  std::ofstream(target / "x") << "x";
   EXPECT_FALSE(job->End());
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadFileBytes(pdf_, bytes));
-  EXPECT_EQ(bytes, "old pdf");
-  std::filesystem::remove_all(part);
+  EXPECT_FALSE(job->Error().empty());
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_TRUE(platform::ListFolder(tmp.inside(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "out.pdf");
+  std::filesystem::remove_all(target);
 
   // A print that works replaces it.
+  ASSERT_TRUE(platform::WriteFileBytesAtomic(pdf_, "old pdf"));
   job = platform::CurrentPrinterService().BeginDoc("title");
   ASSERT_NE(job, nullptr);
   job->Dc().TextOutA(100, 100, "text");
   EXPECT_TRUE(job->End());
+  std::string bytes;
   ASSERT_TRUE(platform::ReadFileBytes(pdf_, bytes));
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-  EXPECT_FALSE(std::filesystem::exists(part));
+  ASSERT_TRUE(platform::ListFolder(tmp.inside(), entries));
+  EXPECT_EQ(entries.size(), 1u);
 }
 
 TEST_F(PdfPrintTest, ConfirmationFormLayoutAndAnswer) {

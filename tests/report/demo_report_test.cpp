@@ -3,6 +3,11 @@
 // cancelling it midway leaves the PDF printed before untouched.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -54,6 +59,41 @@ TEST_F(DemoReport, PrintsOnThePdfPrinterAndACancelKeepsTheOlderFile) {
   ASSERT_TRUE(platform::ReadFileBytes(pdf, after));
   EXPECT_EQ(after, before);
   EXPECT_FALSE(std::filesystem::exists(rpttest::Native(pdf) + ".part"));
+}
+
+// A disk that fills while the PDF is written (a file size limit, which makes writes beyond it
+// fail as a full disk does): the run ends "not printed" with the cause, the PDF printed before
+// stays whole and no temporary file is left.
+TEST_F(DemoReport, APdfCutByAFullDiskIsNotPrintedAndKeepsTheOlderFile) {
+  const std::string pdf = tmp.Path("demo.pdf");
+  rpttest::PdfPrinterScope printer(pdf);
+  report->ShowProgress = false;
+  ASSERT_EQ(report->Print().kind, TRptPrintOutcome::Printed);
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(pdf, before));
+  ASSERT_GT(before.size(), 8192u);
+
+  TRptPrintOutcome outcome;
+  {
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    outcome = report->Print();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(outcome.kind, TRptPrintOutcome::Failed);
+  EXPECT_NE(outcome.message.find(std::strerror(EFBIG)), std::string::npos) << outcome.message;
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(pdf, after));
+  EXPECT_EQ(after, before);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_TRUE(platform::ListFolder(tmp.inside(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "demo.pdf");
 }
 
 }  // namespace
