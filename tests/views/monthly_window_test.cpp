@@ -246,6 +246,9 @@ TEST_F(MonthlyWindowTest, GridDecimalsRowColoursAndAMissingCell) {
 }
 
 TEST_F(MonthlyWindowTest, SiUnitsConvertTheRadiationRows) {
+  // The SI names of the installed unit table.
+  const auto names = fw::UnitNames;
+  fw::UnitNames = {{"kcal/m2h", "W/m2"}, {S("kcal/m2日"), S("Wh/m2日")}};
   fw::SetUnitSystem(S("ＳＩ単位"));
   frame->ShowStation(2);
   for (int row = 1; row <= 24; ++row) {
@@ -255,7 +258,14 @@ TEST_F(MonthlyWindowTest, SiUnitsConvertTheRadiationRows) {
     EXPECT_NEAR(fw::TextToFloat(frame->STRG1->Cells(2, row)), want, converted || raw > 100 ? 0.51 : 0.051) << row;
   }
   EXPECT_EQ(frame->STRG1->Cells(1, 13), fw::UnitSymbolText(S("kcal/㎡日")));
-  EXPECT_NE(frame->STRG1->Cells(1, 13), S("kcal/㎡日"));
+  EXPECT_EQ(frame->STRG1->Cells(1, 13), S("Wh/㎡日"));
+  EXPECT_EQ(frame->STRG1->Cells(1, 6), S("W/㎡"));
+  // Without SI names (a unit table that did not read) the figures stay under their own unit.
+  fw::UnitNames.clear();
+  frame->ShowStation(2);
+  EXPECT_NEAR(fw::TextToFloat(frame->STRG1->Cells(2, 13)), FixtureValue(2, 13, 0), 0.51);
+  EXPECT_NE(frame->STRG1->Cells(1, 13).find("kcal"), std::string::npos);
+  fw::UnitNames = names;
   fw::SetUnitSystem(S("工学単位"));
 }
 
@@ -744,6 +754,12 @@ TEST(MonthlyWindowInstalledData, OverviewPointsLieInsideTheirAxesForEveryStation
   fw::BaseDrive = root.substr(0, 2);
   fw::BaseFolder = root.substr(2);
   fw::SetFolderTable(root);
+  // The SI names of the installed unit table, as start-up reads them.
+  ASSERT_TRUE(fw::DataLoad(fw::DatDir + S("単位系SIW.DAT")));
+  const auto names = fw::UnitNames;
+  fw::UnitNames.clear();
+  for (int i = 1; i <= fw::TableBuffer.TableRows; ++i)
+    fw::UnitNames.emplace_back(fw::TableBuffer.TableCells[i][1], fw::TableBuffer.TableCells[i][2]);
   fw::CountryNo = 1;
   fw::StationSel = fw::WCD_DataType();
   fw::MonthlyFile.clear();
@@ -807,6 +823,7 @@ TEST(MonthlyWindowInstalledData, OverviewPointsLieInsideTheirAxesForEveryStation
       EXPECT_GT(highest, 6000);
     }
   }
+  fw::UnitNames = names;
   fw::SetUnitSystem(S("工学単位"));
 }
 
