@@ -378,11 +378,15 @@ void TSeriesMarks::AntiOverlap(int first, int last, TSeriesMarkPosition& positio
     const TSeriesMarkPosition* p = positions_.Position(i);
     index->Add(i, p ? OverlapBox(*p) : TRect{});
   }
+  // A box moved wholly off the chart finds no room there: it stops moving.
+  const TRect room = chart ? chart->PanelBounds() : TRect{};
+  const bool bounded = room.right > room.left && room.bottom > room.top;
   // In index order: the first stored box from `from` on that the box as moved so far overlaps.
   int from = first;
   while (from <= last) {
     const TRect mine = OverlapBox(position);
     if (mine.right <= mine.left || mine.bottom <= mine.top) break;
+    if (bounded && from > first && !Intersect(mine, room)) break;
     int hit = -1;
     auto consider = [&](int i) {
       if (i < from || i > last || (hit >= 0 && i >= hit)) return false;

@@ -204,6 +204,43 @@ TEST_F(Marks, AntiOverlapMovesByExactlyTheOverlap) {
   EXPECT_EQ(p.leftTop.y, 123);
 }
 
+// A mark pushed along a chain of stored boxes stops once a move has taken it wholly off the
+// chart's panel (500 x 300): it finds no room there, and the moves it makes stay within what
+// the panel holds.
+TEST_F(Marks, AntiOverlapStopsAMarkMovedOffTheChart) {
+  TBarSeries bars;
+  bars.SetParentChart(&chart_);
+  Draw();
+  TSeriesMarks& marks = bars.Marks();
+  marks.Pen().SetVisible(false);
+  marks.Shadow().SetSize(0);
+  // Boxes 20 high, each overlapping the next by one pixel, from y = 150 down to y = 2031.
+  for (int i = 0; i < 100; ++i) marks.Positions().SetPosition(i, Box(100, 150 + 19 * i));
+  TSeriesMarkPosition p = Box(110, 150);
+  marks.AntiOverlap(0, 99, p);
+  EXPECT_EQ(p.leftTop.y, 303);  // the first move below 300, not 2051 below the last box
+  EXPECT_EQ(p.arrowTo.y, 303 + 21);
+  // A mark that starts off the panel still moves off what it overlaps there.
+  TSeriesMarkPosition off = Box(110, 150 + 19 * 50);
+  marks.AntiOverlap(0, 99, off);
+  EXPECT_GT(off.leftTop.y, 150 + 19 * 50);
+  bars.SetParentChart(nullptr);
+}
+
+// 30,000 bars with marks on a small picture spent 15 s pushing each mark past every earlier
+// one: each mark now makes no more moves than the panel has room for.
+TEST_F(Marks, ManyMarksOnASmallPictureMoveWithinTheChart) {
+  chart_.resize(200, 120);
+  TBarSeries bars;
+  for (int i = 0; i < 30000; ++i) bars.AddY(1 + (i * 37) % 100);
+  bars.Marks().SetVisible(true);
+  bars.SetParentChart(&chart_);
+  Draw();
+  EXPECT_GT(bars.Marks().OverlapMoves(), 0);
+  EXPECT_LE(bars.Marks().OverlapMoves(), 30000LL * 120);
+  bars.SetParentChart(nullptr);
+}
+
 // The overlap grid gives what comparing the box with every stored box in index order gives:
 // stored boxes of many sizes (one over the whole area, some indexes empty), the passes growing
 // their last index as a marks pass does.
@@ -249,7 +286,8 @@ TEST_F(Marks, AntiOverlapGivesTheResultOfComparingEveryStoredBoxInTurn) {
 
 // The inputs that took seconds when each mark was compared with every earlier one: a bar
 // series of 30,000 points with marks, and pies and donuts of 10,000 slices. The grid compares a
-// box with a handful of boxes per move it makes and per mark.
+// box with a handful of boxes per move it makes and per mark (marks that stopped off the chart
+// gather just beyond its edge, where a box meets more of them).
 TEST_F(Marks, AntiOverlapComparesAFewBoxesPerMoveAndPerMark) {
   struct Case {
     const char* kind;
@@ -271,7 +309,7 @@ TEST_F(Marks, AntiOverlapComparesAFewBoxesPerMoveAndPerMark) {
     Draw();
     const TSeriesMarks& marks = series->Marks();
     EXPECT_GT(marks.OverlapMoves(), 0);
-    EXPECT_LE(marks.OverlapTests(), 2 * marks.OverlapMoves() + 64LL * c.points)
+    EXPECT_LE(marks.OverlapTests(), 2 * marks.OverlapMoves() + 128LL * c.points)
         << marks.OverlapTests() << " comparisons for " << marks.OverlapMoves() << " moves";
     series->SetParentChart(nullptr);
   }
