@@ -154,21 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Changes, EveryFrameIsAFirstPaint, ::testing::ValuesIn(k
 
 // ---- Objects freed or moved in any order -------------------------------------------------
 
-// The mean of the source's values.
-class Average : public TPlotFunction {
- public:
-  using TPlotFunction::TPlotFunction;
-  double Calculate(TChartSeries* source, int first, int last) override {
-    if (first < 0) {
-      first = 0;
-      last = source->PointCount() - 1;
-    }
-    double sum = 0;
-    for (int i = first; i <= last; ++i) sum += source->YValues()[i];
-    return last >= first ? sum / (last - first + 1) : 0;
-  }
-};
-
 class FreedInAnyOrder : public ::testing::Test {
  protected:
   // Everything one does with a chart: draw it, measure on its canvas, click it.
@@ -242,7 +227,7 @@ TEST_F(FreedInAnyOrder, AFunctionAndItsSourceFreedEitherWay) {
     auto& source = gallery::AddSeries<TFastLineSeries>(*c, "source");
     for (int i = 0; i < 20; ++i) source.AddY(i % 7);
     auto* average = &gallery::AddSeries<TFastLineSeries>(*c, "average");
-    average->SetFunction(new Average(average));
+    average->SetFunction(new TPlotFunction(average));
     average->SetDataSource(&source);
     Use(*c);
     if (sourceFirst) {

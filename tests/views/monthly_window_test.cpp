@@ -166,6 +166,16 @@ class MonthlyWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Station 2's overview chart at 700 x 300, drawn from records whose values `value` gives.
+  QImage OverviewOf(float (*value)(int station, int r, int m)) {
+    EXPECT_TRUE(platform::WriteFileBytesAtomic(fw::MonthlyFile, MonthlyBytes(3, value)));
+    frame->ShowStation(2);
+    frame->SBTN1Click();
+    frame->CHAT1->resize(700, 300);
+    QApplication::processEvents();
+    return frame->CHAT1->grab().toImage();
+  }
+
   std::unique_ptr<TMWDDispFrame> frame;
 };
 
@@ -548,13 +558,8 @@ float GappedValue(int station, int r, int m) {
 }
 
 TEST_F(MonthlyWindowTest, MissingMonthsAreGapsInTheOverviewLines) {
-  ASSERT_TRUE(platform::WriteFileBytesAtomic(fw::MonthlyFile, MonthlyBytes(3, GappedValue)));
-  frame->ShowStation(2);
-  frame->SBTN1Click();
+  const QImage image = OverviewOf(GappedValue);
   chart::TChart* c = frame->CHAT1;
-  c->resize(700, 300);
-  QApplication::processEvents();
-  const QImage image = c->grab().toImage();
   const chart::TRect r = c->ChartRect();
   const auto monthX = [&](int m) { return static_cast<int>(c->BottomAxis()->ValueToX(m)); };
   // Pixels of a series' colour in columns x0..x1, rows y0..y1.
@@ -590,13 +595,8 @@ float LoneMayValue(int station, int r, int m) {
 }
 
 TEST_F(MonthlyWindowTest, ALoneMonthIsDrawnAndEveryAxisReachesOutAsOne) {
-  ASSERT_TRUE(platform::WriteFileBytesAtomic(fw::MonthlyFile, MonthlyBytes(3, LoneMayValue)));
-  frame->ShowStation(2);
-  frame->SBTN1Click();
+  const QImage image = OverviewOf(LoneMayValue);
   chart::TChart* c = frame->CHAT1;
-  c->resize(700, 300);
-  QApplication::processEvents();
-  const QImage image = c->grab().toImage();
   // The precipitation axis reaches out by one step to hold the 1,000 mm, and the other three
   // axes by one of theirs: the zero and the grid lines stay level.
   chart::TChartAxis* precipitation = c->CustomAxes().Axis(0);
