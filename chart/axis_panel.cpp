@@ -384,10 +384,12 @@ void TCustomAxisPanel::InternalDraw(const TRect& rect) {
   }
   for (TChartSeries* s : series_) {
     if (!s->Active()) continue;
-    if (!View3D()) {
+    // Without own depth rows every series stands in row 0, whichever way the depth axis runs
+    // (nothing of an earlier frame's rows is kept).
+    if (!View3D() || !SeriesOwnDepth()) {
       s->SetZIndex(0);
     } else if (!DepthAxis()->Inverted()) {
-      s->SetZIndex(SeriesOwnDepth() ? maxZOrder_ - s->ZIndex() : 0);
+      s->SetZIndex(maxZOrder_ - s->ZIndex());
     }
   }
   // 7-10. Plot rectangle, axes and margins.

@@ -234,6 +234,7 @@ void TPlotCanvas::ResetDrawingState() {
   if (gDefaultFontSize > 0) font.SetSize(gDefaultFontSize);
   blendTransparency_ = 0;
   selectedFont_ = nullptr;
+  selectedFontLife_.reset();
   SetBackColor(clWhite);
   SetBackMode(cbmTransparent);
   SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
@@ -339,6 +340,7 @@ void TPlotCanvas::SelectFont(TPlotFont& font) {
   if (GetMonochrome()) target.SetColor(clBlack);
   if (Dc().State().charExtra != font.InterCharSize()) Dc().SetTextCharacterExtra(font.InterCharSize());
   selectedFont_ = &font;
+  selectedFontLife_ = font.Lifetime();
 }
 
 // ---- Measuring ----------------------------------------------------------------------------
@@ -357,14 +359,14 @@ void ShadowExtent(const TPlotFont* font, int& dx, int& dy) {
 int TPlotCanvas::WideTextWidth(const std::u16string& text) {
   canvas_->RealizeFont();
   int dx, dy;
-  ShadowExtent(selectedFont_, dx, dy);
+  ShadowExtent(SelectedFont(), dx, dy);
   return Dc().GetTextExtent(text).cx + dx;
 }
 
 int TPlotCanvas::WideTextHeight(const std::u16string& text) {
   canvas_->RealizeFont();
   int dx, dy;
-  ShadowExtent(selectedFont_, dx, dy);
+  ShadowExtent(SelectedFont(), dx, dy);
   return Dc().GetTextExtent(text).cy + dy;
 }
 

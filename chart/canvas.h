@@ -174,7 +174,11 @@ class TPlotFont : public platform::CanvasFont {
   bool IsStyleStored() const { return Style() != 0; }
   bool IsColorStored() const { return Color() != clBlack; }
 
+  // Expires when the font is freed: a canvas that selected it forgets it then.
+  std::weak_ptr<const int> Lifetime() const { return lifetime_; }
+
  private:
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
   int interCharSize_ = 0;
   std::unique_ptr<TChartHiddenPen> outLine_;
   std::unique_ptr<TPlotShadow> shadow_;
@@ -274,7 +278,8 @@ class TPlotCanvas {
   void SelectBrush(const TChartBrush& brush, TColor color);
   void SelectBrushColor(const TChartBrush& brush, TColor color, TColor backColor);
   void SelectFont(TPlotFont& font);
-  TPlotFont* SelectedFont() const { return selectedFont_; }
+  // The chart font selected last, or nullptr once it is freed.
+  TPlotFont* SelectedFont() const { return selectedFontLife_.expired() ? nullptr : selectedFont_; }
 
   int TextHeightW() { return TextHeight("W"); }
 
@@ -324,7 +329,8 @@ class TPlotCanvas {
   bool metafiling_ = false;
   int blendTransparency_ = 0;
   TRect bounds_;
-  TPlotFont* selectedFont_ = nullptr;
+  TPlotFont* selectedFont_ = nullptr;  // read through SelectedFont()
+  std::weak_ptr<const int> selectedFontLife_;
   double fontZoom_ = 100;
 
  private:

@@ -107,7 +107,7 @@ void TPlotCanvas3D::DrawText2D(int x, int y, const std::string& text) {
   const std::u16string wide = platform::Cp932ToUtf16(text);
   platform::DeviceContext& dc = Dc();
   canvas_->RealizeFont();
-  TPlotFont* font = selectedFont_;
+  TPlotFont* font = SelectedFont();
   const TPlotShadow* shadow = font ? font->ShadowIfAny() : nullptr;
   if (shadow && (shadow->HorizSize() != 0 || shadow->VertSize() != 0)) {
     // A negative size moves the text away from the shadow, a positive one the shadow away

@@ -131,6 +131,16 @@ struct TPlotCanvas3D::Buffer {
     dc = std::make_unique<platform::QtDc>(image);
     canvas = std::make_unique<platform::Canvas>(*dc);
   }
+
+  // A new device context and canvas on the same picture, as a new buffer has: no clip, pen,
+  // brush, font or mode is left from the frame before; `clear` whitens the picture too.
+  void Restart(bool clear) {
+    canvas.reset();
+    dc.reset();
+    if (clear) image.fill(Qt::white);
+    dc = std::make_unique<platform::QtDc>(image);
+    canvas = std::make_unique<platform::Canvas>(*dc);
+  }
 };
 
 TPlotCanvas3D::TPlotCanvas3D() = default;
@@ -182,7 +192,7 @@ void TPlotCanvas3D::SetMonochrome(bool on) {
   if (options_ && options_->Parent()) options_->Parent()->Invalidate();
 }
 
-TRect TPlotCanvas3D::BeginFrame(platform::Canvas* canvas, TView3DOptions* options, TColor, bool is3D,
+TRect TPlotCanvas3D::BeginFrame(platform::Canvas* canvas, TView3DOptions* options, TColor color, bool is3D,
                                 const TRect& rect) {
   bounds_ = rect;
   options_ = options;
@@ -212,7 +222,13 @@ TRect TPlotCanvas3D::BeginFrame(platform::Canvas* canvas, TView3DOptions* option
   }
   if (buffered_) {
     if (!buffer_) buffer_ = std::make_unique<Buffer>();
+    // Every frame on the screen buffer starts as the first one on a new buffer: nothing an
+    // earlier frame selected or clipped (also one that ended by an exception) is left, and a
+    // panel that paints no background of its own does not show the frames before.
+    SetCanvas(nullptr);
+    const platform::Canvas* before = buffer_->canvas.get();
     buffer_->Resize(rect.Width(), rect.Height());
+    if (buffer_->canvas.get() == before) buffer_->Restart(color == clNone);
     SetCanvas(buffer_->canvas.get());
     return TRect{0, 0, buffer_->image.width(), buffer_->image.height()};
   }
@@ -221,6 +237,9 @@ TRect TPlotCanvas3D::BeginFrame(platform::Canvas* canvas, TView3DOptions* option
 }
 
 void TPlotCanvas3D::EndFrame(platform::Canvas* target, platform::Canvas* own, const TRect& rect) {
+  // A frame that ended inside clips (an exception while drawing) gives the surface back with
+  // the clip it had before the first.
+  while (ClipDepth() > 0) Unclip();
   if (buffered_ && buffer_ && target) {
     BlitBuffer(rect.left, rect.top, *target);
     dirty_ = false;

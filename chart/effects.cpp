@@ -501,7 +501,7 @@ void TPlotCanvas::EndBlend(std::unique_ptr<TPlotBlend> blend) {
   if (!blend) return;
   blend->DoBlend(blend->Transparency());
   if (GetTextAlign() != blend->TextAlign()) {
-    if (selectedFont_) SelectFont(*selectedFont_);
+    if (TPlotFont* font = SelectedFont()) SelectFont(*font);
     SetTextAlign(blend->TextAlign());
   }
 }

@@ -159,6 +159,10 @@ void TFastLineSeries::DrawColumnRuns(int first) {
     if (breaks || penUp_) {
       flush();
       c.MoveTo(p.x, p.y);
+      if (IsLone(i)) {
+        c.LineTo(p.x + 1, p.y);
+        c.MoveTo(p.x, p.y);
+      }
       penUp_ = breaks;
     } else if (p.x == oldX_) {
       if (!run) {
@@ -182,6 +186,11 @@ void TFastLineSeries::PaintPoint(int index) { PaintSegment(index); }
 
 bool TFastLineSeries::BreaksAt(int index) const { return !ignoreNulls_ && IsNull(index); }
 
+// A value between two breaks has no line into or out of it: it is drawn as a dot of the pen.
+bool TFastLineSeries::IsLone(int index) const {
+  return index > 0 && index + 1 < PointCount() && !BreaksAt(index) && BreaksAt(index - 1) && BreaksAt(index + 1);
+}
+
 void TFastLineSeries::PaintSegment(int index) {
   const TPoint p = PointPixel(index);
   const bool breaks = BreaksAt(index);
@@ -198,6 +207,10 @@ void TFastLineSeries::PaintSegment(int index) {
     PenTo(true, p.x, p.y);
   } else {
     PenTo(false, p.x, p.y);
+    if (IsLone(index)) {
+      PenTo(true, p.x + 1, p.y);
+      PenTo(false, p.x, p.y);
+    }
   }
   penUp_ = breaks;
   oldX_ = p.x;

@@ -10,7 +10,9 @@
 // With IgnoreNulls on (the default) a null point is drawn as any other. With it off a null
 // point is a gap: no line leads into it and none leads out of it either; the pen moves on to
 // the next real point, and the line goes on from there. So a series of nulls draws nothing,
-// and a value missing between two others never rises from or falls to the null's own value.
+// and a value missing between two others never rises from or falls to the null's own value. A
+// lone value between two nulls, which has no line on either side, is drawn as a dot of the
+// pen's width.
 //
 // The series colour and the line pen's colour are one: setting either sets the other, and the
 // line is drawn in the series colour (which the chart's palette gives a series without one).
@@ -92,6 +94,8 @@ class TFastLineSeries : public TCustomLineSeries {
   bool DrawsColumnRuns();
   // Whether point `index` is a gap in the line: a null point while IgnoreNulls is off.
   bool BreaksAt(int index) const;
+  // Whether point `index` is a value between two gaps (drawn as a dot of the pen's width).
+  bool IsLone(int index) const;
   // DrawVisibleValues with each run of vertical steps in one pixel column drawn as one line.
   void DrawColumnRuns(int first);
   // Draws the segment of a just-added point into the chart's buffer and shows that area.

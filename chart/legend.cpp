@@ -107,6 +107,12 @@ TCustomChartLegend::TCustomChartLegend(TCustomChart* chart)
       symbol_([this] { InvalidateParent(); }),
       title_(chart) {}
 
+void TCustomChartLegend::SetChart(TCustomChart* chart) {
+  chart_ = chart;
+  SetParent(chart);
+  title_.SetParent(chart);
+}
+
 void TCustomChartLegend::SetFirstValue(int v) {
   if (v < 0) throw LegendException(MsgLegendFirstValue);
   Change(firstValue_, v);

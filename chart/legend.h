@@ -133,6 +133,8 @@ class TCustomChartLegend : public TPlotCustomShapePosition {
  public:
   explicit TCustomChartLegend(TCustomChart* chart);
   TCustomChart* Chart() const { return chart_; }
+  // Moves the legend (and its title) to another chart; nullptr: none.
+  void SetChart(TCustomChart* chart);
 
   // ---- Published settings ----
   TLegendAlignment Alignment() const { return alignment_; }

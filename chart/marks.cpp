@@ -98,6 +98,12 @@ void TMarksItems::Delete(int index) {
   items_.erase(items_.begin() + index);
 }
 
+void TMarksItems::DeleteRange(int start, int number) {
+  if (start < 0 || number <= 0 || start >= Count()) return;
+  const int end = start + std::min(number, Count() - start);
+  items_.erase(items_.begin() + start, items_.begin() + end);
+}
+
 TSeriesMarksGradient::TSeriesMarksGradient(TNotify onChange) : TPlotGradient(std::move(onChange)) {
   SetDirection(gdRightLeft);
   SetStartColor(clSilver);
@@ -278,6 +284,15 @@ void TSeriesMarks::DeletePoint(int index) {
   std::erase(drawn_, index);
   for (int& i : drawn_)
     if (i > index) --i;
+}
+
+void TSeriesMarks::DeletePoints(int start, int number) {
+  if (start < 0 || number <= 0) return;
+  positions_.DeleteRange(start, number);
+  items_.DeleteRange(start, number);
+  std::erase_if(drawn_, [&](int i) { return i >= start && i - start < number; });
+  for (int& i : drawn_)
+    if (i >= start) i -= number;
 }
 
 TRect TSeriesMarks::ScreenBox(const TSeriesMarkPosition& p) {

@@ -104,6 +104,8 @@ class TMarksItems {
   bool Empty() const;
   void Clear() { items_.clear(); }
   void Delete(int index);
+  // Removes `number` entries from `start` on, as far as the list reaches.
+  void DeleteRange(int start, int number);
   // Entries 0..n-1, empty.
   void Resize(int n) { items_.resize(static_cast<size_t>(std::max(0, n))); }
   TSeriesMarks* Marks() const { return marks_; }
@@ -209,6 +211,9 @@ class TSeriesMarks : public TPlotCustomShape {
   void Clear();
   // Removes what belongs to one point (its position and custom item).
   void DeletePoint(int index);
+  // Points start..start+number-1 deleted: the positions, custom items and drawn marks after
+  // them move down with their points, as deleting them one by one does.
+  void DeletePoints(int start, int number);
   void CopyFrom(const TSeriesMarks& source);
   using TPlotCustomShape::CopyFrom;
 

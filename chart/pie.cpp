@@ -122,9 +122,21 @@ TPoint TCircledSeries::AngleToPoint(double angle) const {
   return TPoint{xCenter_ + Round(std::cos(a) * xRadius_), yCenter_ - Round(std::sin(a) * yRadius_)};
 }
 
+// The chart's own view is saved once, by the first circled series that comes; the others find
+// it held and leave it alone.
+TCircledSeries* TCircledSeries::ViewHolder() const {
+  if (!ParentChart()) return nullptr;
+  for (TChartSeries* s : ParentChart()->SeriesList()) {
+    auto* c = dynamic_cast<TCircledSeries*>(s);
+    if (c && c != this && c->savedView_ && c->viewChart_ == ParentChart()) return c;
+  }
+  return nullptr;
+}
+
 void TCircledSeries::SaveViewAndSetPie() {
   TCustomAxisPanel* chart = ParentChart();
   if (!chart || savedView_) return;
+  if (ViewHolder()) return;
   savedView_ = std::make_unique<TView3DOptions>();
   savedView_->Assign(chart->View3DOptions());
   viewChart_ = chart;
@@ -138,7 +150,17 @@ void TCircledSeries::SaveViewAndSetPie() {
 
 void TCircledSeries::RestoreView() {
   if (!savedView_) return;
+  // While another active circled series stays on the chart, the saved view passes to it and
+  // comes back when the last one leaves.
   if (viewChart_ && viewChart_ == ParentChart()) {
+    for (TChartSeries* s : viewChart_->SeriesList()) {
+      auto* c = dynamic_cast<TCircledSeries*>(s);
+      if (!c || c == this || c->savedView_ || !c->Active() || c->IsDestroying()) continue;
+      c->savedView_ = std::move(savedView_);
+      c->viewChart_ = viewChart_;
+      viewChart_ = nullptr;
+      return;
+    }
     viewChart_->View3DOptions().Assign(*savedView_);
     viewChart_->Invalidate();
   }
@@ -208,6 +230,11 @@ TChartLegend& TPieOtherSlice::CreateLegend() {
     Changed();
   }
   return *legend_;
+}
+
+void TPieSeries::SetParentChart(TCustomAxisPanel* chart) {
+  TCircledSeries::SetParentChart(chart);
+  if (TChartLegend* legend = otherSlice_->Legend()) legend->SetChart(dynamic_cast<TCustomChart*>(chart));
 }
 
 void TPieOtherSlice::FreeLegend() {

@@ -118,6 +118,8 @@ class TCircledSeries : public TChartSeries {
  private:
   void SaveViewAndSetPie();
   void RestoreView();
+  // Another circled series of the chart that holds the chart's saved view.
+  TCircledSeries* ViewHolder() const;
   template <class V>
   void Share(V TCircledSeries::*field, V value);
 
@@ -146,8 +148,8 @@ class TPieOtherSlice {
 
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  // The legend of the grouped values, created on demand (on the chart the series is on at
-  // that moment); nullptr: none.
+  // The legend of the grouped values, created on demand on the series' chart, and moved with
+  // the series to whatever chart it goes to; nullptr: none.
   TChartLegend* Legend() const { return legend_.get(); }
   TChartLegend& CreateLegend();
   void FreeLegend();
@@ -186,6 +188,8 @@ class TPieSeries : public TCircledSeries {
   ~TPieSeries() override;
   std::string ClassName() const override { return "TPieSeries"; }
   std::string EditorClassName() const override { return "TPieSeriesEditor"; }
+  // The other slice's legend goes with the series.
+  void SetParentChart(TCustomAxisPanel* chart) override;
 
   // ---- Settings ----
   int AngleSize() const { return angleSize_; }

@@ -254,7 +254,7 @@ void TChartSeries::DeleteRange(int start, int number, bool renumber) {
     if (colors_.empty()) hasColors_ = false;
   }
   labels_.DeleteRange(start, number);
-  marks_->Positions().DeleteRange(start, number);
+  marks_->DeletePoints(start, number);
   NotifyLinkedSeries(veDelete, -1);
   if (active_) Repaint();
   if (renumber) notMandatory_->NumberSequentially();

@@ -90,14 +90,17 @@ LogPen CanvasPen::ToLogPen() const {
 
 // ---- Brush ------------------------------------------------------------------------------
 
+// A colour or a style makes a plain brush: a pattern bitmap set before goes with it.
 void CanvasBrush::SetColor(uint32_t c) {
-  if (c == color_) return;
+  if (c == color_ && !bitmap_) return;
   color_ = c;
+  bitmap_.reset();
   Changed();
 }
 void CanvasBrush::SetStyle(BrushStyle s) {
-  if (s == style_) return;
+  if (s == style_ && !bitmap_) return;
   style_ = s;
+  bitmap_.reset();
   Changed();
 }
 void CanvasBrush::SetBitmap(std::shared_ptr<const Dib> bitmap) {

@@ -99,55 +99,64 @@ void FixAxis(chart::TChartAxis* axis, double minimum, double maximum, double inc
   axis->SetIncrement(increment);
 }
 
+// One of the overview's value axes before it reaches out: its range and step.
+struct AxisBase {
+  double minimum, maximum, step;
+};
+
 // The overview chart's radiation axis: −3000..6000 by 1500 for the grid's kcal values. For
 // values multiplied by `factor` (SI units) the step is 1500 × factor rounded up to 1, 2 or 5
 // times a power of ten and the range rounded out to it, so that every station's values fit and
-// the zero stays level with the temperature axis's. `reach` steps more below and above follow
-// the temperature axis's reach (OverviewReach).
-void FixRadiationAxis(chart::TChartAxis* axis, double factor, const OverviewReach& reach) {
-  double step = 1500, minimum = -3000, maximum = 6000;
-  if (factor != 1) {
-    const double raw = 1500 * factor;
-    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    step = 10 * decade;
-    for (double m : {1.0, 2.0, 5.0}) {
-      if (m * decade >= raw) {
-        step = m * decade;
-        break;
-      }
+// the zero stays level with the temperature axis's.
+AxisBase RadiationBase(double factor) {
+  if (factor == 1) return {-3000, 6000, 1500};
+  const double raw = 1500 * factor;
+  const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10 * decade;
+  for (double m : {1.0, 2.0, 5.0}) {
+    if (m * decade >= raw) {
+      step = m * decade;
+      break;
     }
-    minimum = std::floor(-3000 * factor / step) * step;
-    maximum = std::ceil(6000 * factor / step) * step;
   }
-  FixAxis(axis, minimum - reach.down * step, maximum + reach.up * step, step);
+  return {std::floor(-3000 * factor / step) * step, std::ceil(6000 * factor / step) * step, step};
 }
 
-// The overview chart's four value axes for a reach: temperature −20..40 by 10, radiation as
-// above, precipitation −400..800 by 200, humidity −50..100 by 25, each with `reach` more of its
-// own steps below and above.
+// The base of each of the overview's four value axes: temperature −20..40 by 10, radiation as
+// above, precipitation −400..800 by 200, humidity −50..100 by 25.
+AxisBase OverviewBase(const chart::TChart& c, const chart::TChartAxis* axis, double factor) {
+  if (axis == c.RightAxis()) return RadiationBase(factor);
+  if (axis && axis == c.CustomAxes().Axis(0)) return {-400, 800, 200};
+  if (axis && axis == c.CustomAxes().Axis(1)) return {-50, 100, 25};
+  return {-20, 40, 10};
+}
+
+void FixReaching(chart::TChartAxis* axis, const AxisBase& base, const OverviewReach& reach) {
+  FixAxis(axis, base.minimum - reach.down * base.step, base.maximum + reach.up * base.step, base.step);
+}
+
+// The overview chart's four value axes, each with `reach` more of its own steps below and above.
 void FixOverviewAxes(chart::TChart& c, double factor, const OverviewReach& reach) {
-  FixAxis(c.LeftAxis(), -20 - 10.0 * reach.down, 40 + 10.0 * reach.up, 10);
-  FixRadiationAxis(c.RightAxis(), factor, reach);
-  if (chart::TChartAxis* precipitation = c.CustomAxes().Axis(0))
-    FixAxis(precipitation, -400 - 200.0 * reach.down, 800 + 200.0 * reach.up, 200);
-  if (chart::TChartAxis* humidity = c.CustomAxes().Axis(1))
-    FixAxis(humidity, -50 - 25.0 * reach.down, 100 + 25.0 * reach.up, 25);
+  for (chart::TChartAxis* axis : {c.LeftAxis(), c.RightAxis(), c.CustomAxes().Axis(0), c.CustomAxes().Axis(1)})
+    if (axis) FixReaching(axis, OverviewBase(c, axis, factor), reach);
 }
 
 }  // namespace
 
 // ---- Tables -------------------------------------------------------------------------------------
 
-OverviewReach OverviewReachOf(const chart::TChart& c) {
+OverviewReach OverviewReachOf(const chart::TChart& c, double factor) {
   OverviewReach reach;
   for (int k = 0; k < c.SeriesCount(); ++k) {
     const chart::TChartSeries* s = c.SeriesAt(k);
-    if (s->VertAxis() != chart::aLeftAxis) continue;
+    const AxisBase base = OverviewBase(c, s->GetVertAxis(), factor);
     for (int i = 0; i < s->Count(); ++i) {
       if (s->IsNull(i)) continue;
-      const double t = s->YValue(i);
-      if (t < -20) reach.down = std::max(reach.down, static_cast<int>(std::ceil((-20 - t) / 10)));
-      if (t > 40) reach.up = std::max(reach.up, static_cast<int>(std::ceil((t - 40) / 10)));
+      const double v = s->YValue(i);
+      // A little below a step's end still counts as inside, as a value printed to a decimal is.
+      const double below = (base.minimum - v) / base.step, above = (v - base.maximum) / base.step;
+      if (below > 1e-9) reach.down = std::max(reach.down, static_cast<int>(std::ceil(below - 1e-9)));
+      if (above > 1e-9) reach.up = std::max(reach.up, static_cast<int>(std::ceil(above - 1e-9)));
     }
   }
   return reach;
@@ -533,7 +542,7 @@ void TMWDDispFrame::DrawMonthlyChart() {
     // The radiation axis follows the unit system, and all four axes the temperatures drawn
     // (set again only when either changed, so that a wheel shift stays).
     const double factor = fw::UnitSI && !fw::ContainsStr("kcal", title) ? fw::UnitFactor[6] : 1.0;
-    const OverviewReach reach = OverviewReachOf(*c);
+    const OverviewReach reach = OverviewReachOf(*c, factor);
     if (factor != radiationFactor_ || reach != overviewReach_) {
       radiationFactor_ = factor;
       overviewReach_ = reach;

@@ -14,9 +14,9 @@
 //   so that the zero and the grid lines stay level with the temperature axis −20..40. Under SI
 //   units (values times 1.163) the overview's runs −4000..8000 by 2000, which holds every
 //   station's values and keeps the zero and the grid lines level.
-// - The overview's temperature axis holds every station: where a temperature drawn lies below
-//   −20 or above 40 it reaches out by whole steps of 10, and the other three axes by as many
-//   of their own steps (OverviewReachOf).
+// - The overview's axes hold every station: where a value drawn lies beyond its axis's range
+//   (a temperature below −20 or above 40, a precipitation above 800 mm, …) all four axes reach
+//   out by as many whole steps of their own as the farthest value needs (OverviewReachOf).
 // - Missing months are gaps: the line series draw no line into or out of a null point, and a
 //   bar of a null point is not drawn.
 // - Each chart's operation panel saves to that chart's own file, "<WCD>station(Cn).EMF", which
@@ -60,15 +60,16 @@ std::string MonthlyClickPrefix(int row);
 // the cell's text (all CP932).
 std::string MonthlyClickText(int row, int col, const std::string& explanation, const std::string& itemName,
                              const std::string& cell);
-// How many whole steps of 10 the overview's temperature axis reaches beyond −20 (down) and 40
-// (up) to hold every temperature drawn (the non-null points of the series on the left axis);
-// the radiation, precipitation and humidity axes reach out by as many of their own steps, so
+// How many whole steps the overview's four value axes reach beyond their ranges (temperature
+// −20..40 by 10, radiation, precipitation −400..800 by 200, humidity −50..100 by 25) to hold
+// every value drawn on any of them (the non-null points of each series, on its own axis, the
+// radiation's range by the unit `factor`); all four reach out by as many of their own steps, so
 // that the zero and the grid lines stay level.
 struct OverviewReach {
   int down = 0, up = 0;
   bool operator==(const OverviewReach&) const = default;
 };
-OverviewReach OverviewReachOf(const chart::TChart& chart);
+OverviewReach OverviewReachOf(const chart::TChart& chart, double factor = 1.0);
 // Sets up one of the three charts as the window has it (axes, legend, series). The chart does
 // not own the series: free them with FreeAllSeries before the chart goes.
 void SetupMonthlyChart(chart::TChart& chart, int number);

@@ -195,11 +195,12 @@ void TPSTINPFrame::SetArea(int areaNo) {
   fw::StationSel.AreaGroup = row[7];
 }
 
+// An area alone chooses no station: the window goes on showing its station, under that
+// station's own area, until a station of the new area is chosen.
 void TPSTINPFrame::CommitArea(int position) {
   SetArea(position);
   ShowLists();
   CBOX_St2->SetItemIndex(-1);  // no station chosen in the new area yet
-  if (OnCommit) OnCommit(kAreaCode);
 }
 
 void TPSTINPFrame::CommitStation(int position) {

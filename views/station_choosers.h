@@ -80,7 +80,8 @@ class TPSTINPFrame : public QFrame {
   fw::TCBoxEx* CBOX_St1;
   fw::TCBoxEx* CBOX_St2;
 
-  // After a commit (code 9101 or 9102): the window shows the remembered station.
+  // After a station is chosen (code 9102; a chosen area alone does not call it): the window
+  // shows the remembered station.
   std::function<void(int code)> OnCommit;
   // After the chooser closed.
   std::function<void()> OnClose;

@@ -194,6 +194,34 @@ TEST_F(FastLine, NullPointsBreakTheLineOnlyWithoutIgnoreNulls) {
   EXPECT_EQ(red, 0);
 }
 
+// A value between two null points has no line on either side: it is a dot of the pen's width,
+// whichever way the line is drawn, and nothing else of it shows.
+TEST_F(FastLine, ALoneValueBetweenTwoNullsIsADotOfThePensWidth) {
+  line_.SetIgnoreNulls(false);
+  line_.AddNullXY(30, 20);
+  line_.AddPoint(50, 60);
+  line_.AddNullXY(70, 20);
+  for (const int width : {1, 5}) {
+    for (const bool dotted : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (dotted ? " dotted" : " solid"));
+      line_.LinePen().SetWidth(width);
+      line_.LinePen().SetStyle(dotted ? platform::PenStyle::Dot : platform::PenStyle::Solid);
+      const QImage image = Draw();
+      const TPoint lone = P(50, 60);
+      EXPECT_EQ(drawtest::At(image, lone.x, lone.y), clRed);
+      int red = 0, near = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          if (drawtest::At(image, x, y) != clRed) continue;
+          ++red;
+          near += std::abs(x - lone.x) <= width && std::abs(y - lone.y) <= width;
+        }
+      EXPECT_EQ(near, red) << "only the dot is drawn";
+      EXPECT_LE(red, (width + 2) * (width + 2));
+    }
+  }
+}
+
 TEST_F(FastLine, TheLineEntersFromThePointBeforeTheFirstVisible) {
   for (int i = 0; i < 20; ++i) line_.AddPoint(i * 10, i % 2 ? 80 : 20);
   chart_.BottomAxis()->SetMinMax(55, 150);

@@ -166,6 +166,16 @@ class MonthlyWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Station 2's overview chart at 700 x 300, drawn from records whose values `value` gives.
+  QImage OverviewOf(float (*value)(int station, int r, int m)) {
+    EXPECT_TRUE(platform::WriteFileBytesAtomic(fw::MonthlyFile, MonthlyBytes(3, value)));
+    frame->ShowStation(2);
+    frame->SBTN1Click();
+    frame->CHAT1->resize(700, 300);
+    QApplication::processEvents();
+    return frame->CHAT1->grab().toImage();
+  }
+
   std::unique_ptr<TMWDDispFrame> frame;
 };
 
@@ -361,9 +371,12 @@ TEST_F(MonthlyWindowTest, CancellingTheNameChooserRestoresAreaAndStation) {
   ASSERT_TRUE(chooser->isVisible());
   EXPECT_EQ(chooser->CBOX_St1->ItemIndex(), 1);  // 静岡県
   EXPECT_EQ(chooser->CBOX_St2->ItemIndex(), 0);  // 静岡
+  const QString shown = frame->LBL7->text();
   chooser->CommitArea(1);
   EXPECT_EQ(fw::StationSel.AreaNo, 1);
   EXPECT_EQ(chooser->CBOX_St2->ItemIndex(), -1);
+  // The station shown keeps its own area's name until a station is chosen.
+  EXPECT_EQ(frame->LBL7->text(), shown);
   chooser->SBTN_StClick();
   EXPECT_FALSE(chooser->isVisible());
   EXPECT_EQ(fw::StationSel.AreaNo, 2);
@@ -555,13 +568,8 @@ float GappedValue(int station, int r, int m) {
 }
 
 TEST_F(MonthlyWindowTest, MissingMonthsAreGapsInTheOverviewLines) {
-  ASSERT_TRUE(platform::WriteFileBytesAtomic(fw::MonthlyFile, MonthlyBytes(3, GappedValue)));
-  frame->ShowStation(2);
-  frame->SBTN1Click();
+  const QImage image = OverviewOf(GappedValue);
   chart::TChart* c = frame->CHAT1;
-  c->resize(700, 300);
-  QApplication::processEvents();
-  const QImage image = c->grab().toImage();
   const chart::TRect r = c->ChartRect();
   const auto monthX = [&](int m) { return static_cast<int>(c->BottomAxis()->ValueToX(m)); };
   // Pixels of a series' colour in columns x0..x1, rows y0..y1.
@@ -586,6 +594,41 @@ TEST_F(MonthlyWindowTest, MissingMonthsAreGapsInTheOverviewLines) {
   for (int k : {3, 4, 6, 7, 9}) EXPECT_GT(count(k, monthX(7) + 2, monthX(11) - 2, r.top, r.bottom), 0) << k;
   // The bars of the months stay.
   EXPECT_GT(count(0, monthX(0) - 30, monthX(0), r.top, r.bottom), 0);
+}
+
+// Station 2 with a mean temperature in May alone (April and June missing) and 1,000 mm of
+// precipitation in June.
+float LoneMayValue(int station, int r, int m) {
+  if (station == 2 && r == 1 && m != 4) return std::numeric_limits<float>::quiet_NaN();
+  if (station == 2 && r == 2 && m == 5) return 1000;
+  return FixtureValue(station, r, m);
+}
+
+TEST_F(MonthlyWindowTest, ALoneMonthIsDrawnAndEveryAxisReachesOutAsOne) {
+  const QImage image = OverviewOf(LoneMayValue);
+  chart::TChart* c = frame->CHAT1;
+  // The precipitation axis reaches out by one step to hold the 1,000 mm, and the other three
+  // axes by one of theirs: the zero and the grid lines stay level.
+  chart::TChartAxis* precipitation = c->CustomAxes().Axis(0);
+  ASSERT_NE(precipitation, nullptr);
+  EXPECT_DOUBLE_EQ(precipitation->Maximum(), 1000);
+  EXPECT_DOUBLE_EQ(c->LeftAxis()->Maximum(), 50);
+  EXPECT_DOUBLE_EQ(c->RightAxis()->Maximum(), 7500);
+  // (Each axis maps within two pixels of the left one: its own rounding.)
+  for (double step : {0.0, 1.0, 2.0, 5.0}) {
+    const int level = c->LeftAxis()->ValueToPixel(-20 + 10 * step);
+    EXPECT_NEAR(precipitation->ValueToPixel(-400 + 200 * step), level, 2) << step;
+    EXPECT_NEAR(c->RightAxis()->ValueToPixel(-3000 + 1500 * step), level, 2) << step;
+  }
+  EXPECT_DOUBLE_EQ(c->CustomAxes().Axis(1)->Maximum(), 125);
+  // The lone May is drawn at its place in its series' colour.
+  chart::TChartSeries* mean = c->SeriesAt(3);
+  const QColor colour = Rgb(mean->SeriesColor());
+  const int x = static_cast<int>(c->BottomAxis()->ValueToX(4)), y = c->LeftAxis()->ValueToPixel(mean->YValue(4));
+  int found = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) found += image.pixelColor(x + dx, y + dy) == colour;
+  EXPECT_GT(found, 0);
 }
 
 TEST_F(MonthlyWindowTest, FirstActivationShowsTheNoticeOnceAndDeactivationWritesTheSelection) {
