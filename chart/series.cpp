@@ -132,6 +132,16 @@ void TChartSeries::SetParentChart(TCustomAxisPanel* chart) {
   if (old) old->RemoveSeries(this);
   marks_->SetParent(chart);
   if (chart) chart->AddSeries(this);
+  // A custom axis belongs to the chart that made it and dies with it: a series that leaves that
+  // chart goes back to the standard axis, as it does when the axis is deleted.
+  if (customHorizAxis_ && customHorizAxis_->ParentChart() != chart) {
+    customHorizAxis_ = nullptr;
+    horizAxis_ = aBottomAxis;
+  }
+  if (customVertAxis_ && customVertAxis_->ParentChart() != chart) {
+    customVertAxis_ = nullptr;
+    vertAxis_ = aLeftAxis;
+  }
   RecalcGetAxis();
 }
 
