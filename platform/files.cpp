@@ -78,8 +78,9 @@ std::string NotAFile() { return J("通常のファイルではないので読込
 std::string TooLarge() { return J("ファイルが大きすぎます"); }
 
 // Opens a regular file for reading. The open does not wait (a FIFO with no writer would block
-// it for ever) and the kind is checked on the file opened. -1 with `cause` set otherwise.
-int OpenRegularFile(const std::string& native, std::string& cause) {
+// it for ever) and the kind is checked on the file opened; `size` (when given) takes its size.
+// -1 with `cause` set otherwise.
+int OpenRegularFile(const std::string& native, std::string& cause, int64_t* size = nullptr) {
   const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     cause = errno == ENOENT ? J("ファイルがありません") : FileErrorCause(errno);
@@ -97,6 +98,7 @@ int OpenRegularFile(const std::string& native, std::string& cause) {
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (size) *size = static_cast<int64_t>(st.st_size);
   return fd;
 }
 
@@ -112,14 +114,14 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
   };
   const std::string native = Native(path);
   if (native.empty()) return fail(J("ファイルがありません"));
-  const int fd = OpenRegularFile(native, cause);
+  int64_t size = 0;
+  const int fd = OpenRegularFile(native, cause, &size);
   if (fd < 0) return fail(cause);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > kMaxReadBytes) {
+  if (size > kMaxReadBytes) {
     ::close(fd);
     return fail(TooLarge());
   }
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  if (size > 0) bytes.reserve(static_cast<size_t>(size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
